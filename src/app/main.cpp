@@ -1,0 +1,5 @@
+// Entry point of the planetarium.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "platform/ifont.hpp"
+
+#include "platform/cp850.hpp"
+
+#include <QFont>
+#include <QGuiApplication>
+
+IFont::IFont()
+{
+    // Without an application object Qt has no default font yet; use the one the setup installs.
+    QFont font = QGuiApplication::instance() ? QGuiApplication::font() : QFont(QStringLiteral("DejaVu Sans"), 10);
+    name_ = platform::utf8ToCp850(font.family().toStdString());
+    pointSize_ = font.pointSize() > 0 ? font.pointSize() : 10;
+}
+
+IFont::IFont(const IString& faceName, int pointSize) : name_(faceName), pointSize_(pointSize) {}

@@ -1,0 +1,9 @@
+#include "platform/iwindow.hpp"
+
+IWindow::~IWindow() = default;
+
+IWindow* IWindow::desktopWindow()
+{
+    static IWindow desktop;
+    return &desktop;
+}

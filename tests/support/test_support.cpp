@@ -1,0 +1,38 @@
+#include "test_support.hpp"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace testsupport {
+
+ScratchDirectory::ScratchDirectory()
+{
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() / ("orlm-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            break;
+        }
+    }
+    if (path_.empty())
+        throw std::runtime_error("no scratch directory");
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory()
+{
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchDirectory::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace testsupport

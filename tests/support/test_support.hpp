@@ -1,0 +1,26 @@
+#pragma once
+// Helpers shared by the test programs.
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// A fresh empty folder under the system temporary folder, removed by the destructor.
+// While it lives, the current directory is that folder (the program opens its files by bare name).
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes bytes to a file in the folder.
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+} // namespace testsupport
