@@ -1,6 +1,8 @@
 #pragma once
 // A calendar date held as its Julian day number (1 January 2000 is 2451545).
 // Shown in the Gregorian calendar from 14 September 1752 on and in the Julian calendar before.
+// Years are numbered astronomically (year 0 is 1 BC). The days 3-13 September 1752 do not exist:
+// isValid rejects them, and daysInMonth(9, 1752) is 30, the number of its last day.
 #include "platform/istring.hpp"
 
 class IDate {

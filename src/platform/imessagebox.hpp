@@ -5,6 +5,7 @@
 #include <functional>
 
 class IWindow;
+class QWidget;
 
 class IMessageBox {
 public:
@@ -43,6 +44,11 @@ public:
     static void setTestHook(TestHook hook);
 
 private:
+    // What the box takes from its owner: the title it shows when it has none of its own, and
+    // the widget it is modal over (none for the desktop, which also has no title).
+    static IString ownerTitle(const IWindow* owner);
+    static QWidget* ownerWidget(const IWindow* owner);
+
     IWindow* owner_;
     IString title_;
     bool hasTitle_ = false;

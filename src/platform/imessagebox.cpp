@@ -1,0 +1,130 @@
+#include "platform/imessagebox.hpp"
+
+#include "platform/cp850.hpp"
+#include "platform/icurrent_thread.hpp"
+#include "platform/iwindow.hpp"
+#include "platform/message_box_setup.hpp"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <mutex>
+
+namespace {
+
+std::mutex hookMutex;
+IMessageBox::TestHook testHook;
+
+QString toQt(const IString& text)
+{
+    return QString::fromStdString(platform::cp850ToUtf8(text));
+}
+
+QMessageBox::StandardButtons buttonsFor(unsigned long style)
+{
+    if (style & IMessageBox::okCancelButton)
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    if (style & IMessageBox::yesNoButton)
+        return QMessageBox::Yes | QMessageBox::No;
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButtonFor(unsigned long style)
+{
+    if (style & IMessageBox::okCancelButton)
+        return QMessageBox::Ok;
+    if (style & IMessageBox::yesNoButton)
+        return QMessageBox::Yes;
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconFor(unsigned long style)
+{
+    if (style & IMessageBox::errorIcon)
+        return QMessageBox::Critical;
+    if (style & IMessageBox::warningIcon)
+        return QMessageBox::Warning;
+    if (style & IMessageBox::queryIcon)
+        return QMessageBox::Question;
+    if (style & IMessageBox::informationIcon)
+        return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+namespace platform {
+
+void setUpMessageBox(QMessageBox& box, const IString& title, const IString& text, unsigned long style)
+{
+    box.setIcon(iconFor(style));
+    box.setWindowTitle(toQt(title));
+    box.setText(toQt(text));
+    box.setStandardButtons(buttonsFor(style));
+    box.setDefaultButton(defaultButtonFor(style));
+}
+
+IMessageBox::Response messageBoxResponse(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return IMessageBox::ok;
+    case QMessageBox::Cancel:
+        return IMessageBox::cancel;
+    case QMessageBox::Yes:
+        return IMessageBox::yes;
+    case QMessageBox::No:
+        return IMessageBox::no;
+    default:
+        return IMessageBox::unknown;
+    }
+}
+
+} // namespace platform
+
+IMessageBox::IMessageBox(IWindow* owner) : owner_(owner) {}
+
+IMessageBox& IMessageBox::setTitle(const IString& title)
+{
+    title_ = title;
+    hasTitle_ = true;
+    return *this;
+}
+
+IMessageBox::Response IMessageBox::show(const IString& text, unsigned long style)
+{
+    Record record{owner_, hasTitle_ ? title_ : ownerTitle(owner_), text, style};
+
+    TestHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = testHook;
+    }
+    if (hook)
+        return hook(record);
+
+    // A box can be the first thing the program shows.
+    ICurrentThread::initializeGUI();
+
+    // Qt's boxes can always be moved; the moveable bit needs nothing more.
+    QMessageBox box(ownerWidget(owner_));
+    platform::setUpMessageBox(box, record.title, record.text, style);
+    return platform::messageBoxResponse(box.exec());
+}
+
+void IMessageBox::setTestHook(TestHook hook)
+{
+    std::lock_guard lock(hookMutex);
+    testHook = std::move(hook);
+}
+
+// The window layer fills these in once windows carry titles and widgets.
+IString IMessageBox::ownerTitle(const IWindow*)
+{
+    return IString();
+}
+
+QWidget* IMessageBox::ownerWidget(const IWindow*)
+{
+    return nullptr;
+}
