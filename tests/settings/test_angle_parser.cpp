@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ struct AngleCase {
     int result;
     double value;
 };
+
+void PrintTo(const AngleCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" in " << c.lowest << ".." << c.highest;
+}
 
 // "Any bounds" cases use -360..360, the widest a caller could pass.
 const AngleCase angleCases[] = {

@@ -1,0 +1,117 @@
+#include "astronomy/city_list.hpp"
+
+#include "platform/icurrent_thread.hpp"
+#include "platform/imessagebox.hpp"
+#include "platform/iresource.hpp"
+#include "platform/iwindow.hpp"
+#include "settings/angle_parser.hpp"
+
+#include <fstream>
+
+namespace {
+
+constexpr unsigned long productNameId = 1000;
+constexpr unsigned long fileNameId = 1006;
+constexpr unsigned long cannotOpenId = 1007;
+
+constexpr int maxLines = 10000;
+constexpr std::size_t entryWidth = 47;
+constexpr std::size_t shortestLine = 42;
+
+// Columns counted from 1, as the file's layout gives them.
+IString columns(const IString& line, std::size_t first, std::size_t last)
+{
+    const std::size_t width = last - first + 1;
+    IString text = first <= line.size() ? line.substr(first - 1, width) : IString();
+    text.resize(width, ' ');
+    return text;
+}
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool acceptsAngle(const IString& text, int lowest, int highest)
+{
+    double value;
+    return parseAngle(text.c_str(), value, lowest, highest) == 0;
+}
+
+} // namespace
+
+bool isValidCityLine(const IString& line)
+{
+    if (line.size() < shortestLine)
+        return false;
+    if (line[0] == '#')
+        return false;
+    if (line[25] != ' ' || line[33] != ' ' || line[40] != ' ')
+        return false;
+    const IString name = cityNameText(line);
+    bool blank = true;
+    for (char c : name)
+        blank = blank && isWhiteSpace(c);
+    if (blank)
+        return false;
+    // The angle parser stops at a NUL; what lies behind one must not slip into the settings.
+    if (cityListEntry(line).find('\0') != IString::npos)
+        return false;
+    return acceptsAngle(cityLongitudeText(line), -180, 180) &&
+           acceptsAngle(cityLatitudeText(line), -90, 90) && acceptsAngle(cityTimeZoneText(line), -12, 12);
+}
+
+IString cityListEntry(const IString& line)
+{
+    return columns(line, 1, entryWidth);
+}
+
+IString cityNameText(const IString& line)
+{
+    return columns(line, 1, 25);
+}
+
+IString cityLongitudeText(const IString& line)
+{
+    return columns(line, 27, 33);
+}
+
+IString cityLatitudeText(const IString& line)
+{
+    return columns(line, 35, 40);
+}
+
+IString cityTimeZoneText(const IString& line)
+{
+    return columns(line, 42, 47);
+}
+
+CityList::CityList() : CityList(IResourceLibrary().loadString(fileNameId)) {}
+
+CityList::CityList(const IString& fileName)
+{
+    read(fileName);
+}
+
+void CityList::read(const IString& fileName)
+{
+    std::ifstream in(fileName);
+    if (!in) {
+        // Before any window exists: the box belongs to the desktop.
+        ICurrentThread::initializeGUI(30);
+        IResourceLibrary resources;
+        IMessageBox box(IWindow::desktopWindow());
+        box.setTitle(resources.loadString(productNameId));
+        box.show(resources.loadString(cannotOpenId),
+                 IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+        return;
+    }
+    IString line;
+    for (int read = 0; read < maxLines && std::getline(in, line); ++read) {
+        // A file written with CR LF line ends reads the same.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isValidCityLine(line))
+            lines_.push_back(cityListEntry(line));
+    }
+}

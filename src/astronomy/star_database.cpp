@@ -1,0 +1,228 @@
+#include "astronomy/star_database.hpp"
+
+#include "platform/icurrent_thread.hpp"
+#include "platform/imessagebox.hpp"
+#include "platform/iresource.hpp"
+#include "platform/iwindow.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr unsigned long productNameId = 1000;
+constexpr unsigned long fileNameId = 1002;
+constexpr unsigned long cannotOpenId = 1003;
+constexpr unsigned long corruptedId = 1004;
+constexpr unsigned long readFailureId = 1005;
+
+constexpr std::size_t headerSize = sizeof(stardb::SectionHeader);
+// The chart layers walk the sections with 16-bit counters.
+constexpr std::size_t maxRecords = 65535;
+// A name, its terminator and the byte after it, which may open a second string.
+constexpr std::size_t smallestName = 3;
+constexpr double figureListEnd = -2.0;
+
+StarDatabase::ExitHandler exitHandler = nullptr;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+StarDatabase::StarDatabase() : StarDatabase(IResourceLibrary().loadString(fileNameId)) {}
+
+StarDatabase::StarDatabase(const IString& fileName)
+{
+    load(fileName);
+}
+
+StarDatabase::~StarDatabase() = default;
+
+void StarDatabase::setExitHandler(ExitHandler handler)
+{
+    exitHandler = handler;
+}
+
+void StarDatabase::fail(unsigned long messageId) const
+{
+    // No window exists yet: the box belongs to the desktop.
+    ICurrentThread::initializeGUI(30);
+    IResourceLibrary resources;
+    IMessageBox box(IWindow::desktopWindow());
+    box.setTitle(resources.loadString(productNameId));
+    box.show(resources.loadString(messageId),
+             IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+    if (exitHandler)
+        exitHandler(1);
+    std::exit(1);
+}
+
+void StarDatabase::load(const IString& fileName)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file)
+        fail(cannotOpenId);
+
+    // Only a regular file has a length to read (a folder opens, but reads nothing).
+    struct stat status;
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        fail(readFailureId);
+    size_ = static_cast<std::size_t>(status.st_size);
+    try {
+        buffer_.reset(new char[size_]);
+    } catch (const std::bad_alloc&) {
+        fail(readFailureId);
+    }
+    if (std::fread(buffer_.get(), 1, size_, file.get()) != size_)
+        fail(readFailureId);
+    file.reset();
+
+    const char* base = buffer_.get();
+    std::size_t offset = 0;
+
+    const std::size_t starLength = readSectionHeader(offset);
+    if ((starLength - headerSize) % sizeof(StarRecord) != 0 ||
+        (starLength - headerSize) / sizeof(StarRecord) > maxRecords)
+        fail(corruptedId);
+    stars_ = reinterpret_cast<const StarRecord*>(base + offset + headerSize);
+    starCount_ = static_cast<int>((starLength - headerSize) / sizeof(StarRecord));
+    offset += starLength;
+
+    // Every one of the four sections must be there.
+    if (offset == size_)
+        fail(corruptedId);
+    const std::size_t figureLength = readSectionHeader(offset);
+    checkFigureList(offset, figureLength);
+    figurePoints_ = reinterpret_cast<const FigurePoint*>(base + offset + headerSize);
+    offset += figureLength;
+
+    if (offset == size_)
+        fail(corruptedId);
+    const std::size_t deepSkyLength = readSectionHeader(offset);
+    if ((deepSkyLength - headerSize) % sizeof(DeepSkyRecord) != 0 ||
+        (deepSkyLength - headerSize) / sizeof(DeepSkyRecord) > maxRecords)
+        fail(corruptedId);
+    deepSkyObjects_ = reinterpret_cast<const DeepSkyRecord*>(base + offset + headerSize);
+    deepSkyCount_ = static_cast<int>((deepSkyLength - headerSize) / sizeof(DeepSkyRecord));
+    offset += deepSkyLength;
+
+    if (offset == size_)
+        fail(corruptedId);
+    const std::size_t nameLength = readSectionHeader(offset);
+    readNameIndex(offset, nameLength);
+    offset += nameLength;
+
+    if (offset != size_)
+        fail(corruptedId);
+}
+
+std::size_t StarDatabase::readSectionHeader(std::size_t offset) const
+{
+    if (size_ - offset < headerSize)
+        fail(corruptedId);
+    stardb::SectionHeader header;
+    std::memcpy(&header, buffer_.get() + offset, headerSize);
+    checkSectionTag(header);
+    if (header.length < headerSize || header.length > size_ - offset)
+        fail(corruptedId);
+    return header.length;
+}
+
+void StarDatabase::checkSectionTag(const stardb::SectionHeader& header) const
+{
+    if (header.tag[0] != stardb::sectionTag[0] || header.tag[1] != stardb::sectionTag[1])
+        fail(corruptedId);
+}
+
+void StarDatabase::checkFigureList(std::size_t offset, std::size_t length) const
+{
+    // The figure walk stops only at the end marker, so it must lie inside the section.
+    const char* point = buffer_.get() + offset + headerSize;
+    const std::size_t points = (length - headerSize) / sizeof(FigurePoint);
+    for (std::size_t i = 0; i < points; ++i, point += sizeof(FigurePoint)) {
+        double rightAscension;
+        std::memcpy(&rightAscension, point, sizeof rightAscension);
+        if (rightAscension == figureListEnd)
+            return;
+    }
+    fail(corruptedId);
+}
+
+void StarDatabase::readNameIndex(std::size_t offset, std::size_t length)
+{
+    const char* section = buffer_.get() + offset;
+    const char* sectionEnd = section + length;
+    constexpr std::size_t indexOffset = headerSize + sizeof(std::int32_t);
+    if (length < indexOffset)
+        fail(corruptedId);
+    std::int32_t count;
+    std::memcpy(&count, section + headerSize, sizeof count);
+
+    nameEntries_ = reinterpret_cast<const StarNameEntry*>(section + indexOffset);
+    namePoolEnd_ = sectionEnd;
+    if (count < 0) {
+        // No names; the pool would lie before the section.
+        nameCount_ = 0;
+        namePool_ = section + indexOffset;
+        return;
+    }
+    if (static_cast<std::size_t>(count) > maxRecords)
+        fail(corruptedId);
+    const std::size_t poolOffset = indexOffset + static_cast<std::size_t>(count) * sizeof(StarNameEntry);
+    if (poolOffset + smallestName > length)
+        fail(corruptedId);
+    const char* pool = section + poolOffset;
+
+    for (std::int32_t i = 0; i < count; ++i) {
+        StarNameEntry entry;
+        std::memcpy(&entry, section + indexOffset + i * sizeof(StarNameEntry), sizeof entry);
+        if (poolOffset + entry.nameOffset + smallestName > length)
+            fail(corruptedId);
+        if (entry.starIndex < 0 || entry.starIndex >= starCount_)
+            fail(corruptedId);
+        const char* name = pool + entry.nameOffset;
+        const void* end = std::memchr(name, '\0', static_cast<std::size_t>(sectionEnd - name));
+        if (!end)
+            fail(corruptedId);
+        const char* after = static_cast<const char*>(end) + 1;
+        if (after < sectionEnd && *after == '(' &&
+            !std::memchr(after, '\0', static_cast<std::size_t>(sectionEnd - after)))
+            fail(corruptedId);
+    }
+    nameCount_ = count;
+    namePool_ = pool;
+}
+
+IString StarDatabase::starName(int i) const
+{
+    if (i < 0 || i >= nameCount_)
+        return {};
+    return IString(namePool_ + nameEntries_[i].nameOffset);
+}
+
+IString StarDatabase::starDisplayName(int i) const
+{
+    if (i < 0 || i >= nameCount_)
+        return {};
+    const char* name = namePool_ + nameEntries_[i].nameOffset;
+    IString text(name);
+    const char* after = name + text.size() + 1;
+    if (after < namePoolEnd_ && *after == '(') {
+        text += ' ';
+        text += after;
+    }
+    return text;
+}
+
+const StarRecord* StarDatabase::namedStar(int i) const
+{
+    if (i < 0 || i >= nameCount_)
+        return nullptr;
+    return stars_ + nameEntries_[i].starIndex;
+}
