@@ -1,0 +1,876 @@
+#include "platform/image_presentation_space.hpp"
+
+#include "platform/cp850.hpp"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const std::array<std::uint32_t, 16> rgbTable = [] {
+    std::array<std::uint32_t, 16> table{};
+    for (int i = 0; i < 16; ++i)
+        table[i] = platform::colourRgb(i);
+    return table;
+}();
+
+constexpr std::uint8_t dense6Rows[8] = {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22};
+constexpr std::uint8_t solidRows[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr std::uint8_t blankRows[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+const std::uint8_t* patternRows(int pattern)
+{
+    switch (pattern) {
+    case PATSYM_DENSE6:
+        return dense6Rows;
+    case PATSYM_BLANK:
+        return blankRows;
+    default:
+        return solidRows;
+    }
+}
+
+std::uint8_t lineTypeMask(int type)
+{
+    switch (type) {
+    case LINETYPE_DOT:
+        return 0xAA;
+    case LINETYPE_DOUBLEDOT:
+        return 0xA0;
+    default:
+        return 0xFF;
+    }
+}
+
+// Coordinates beyond this are clamped, so that the rasterizers' products fit in 64 bits.
+constexpr int coordinateLimit = 1 << 28;
+
+int clampCoordinate(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, -coordinateLimit, coordinateLimit));
+}
+
+// A run of pels in one colour: one loop per mix, in blocks of eight that the compiler turns into vector
+// instructions (a frame's clear is a run over the whole window).
+template <typename Op> inline void forRun(std::uint32_t* p, int count, Op op)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int k = 0; k < 8; ++k)
+            op(p[i + k]);
+    for (; i < count; ++i)
+        op(p[i]);
+}
+
+inline void mixRun(std::uint32_t* p, int count, std::uint32_t rgb, int mix)
+{
+    switch (mix) {
+    case FM_OR:
+        forRun(p, count, [rgb](std::uint32_t& v) { v |= rgb; });
+        break;
+    case FM_XOR:
+        forRun(p, count, [rgb](std::uint32_t& v) { v ^= rgb; });
+        break;
+    default:
+        forRun(p, count, [value = 0xFF000000u | rgb](std::uint32_t& v) { v = value; });
+        break;
+    }
+}
+
+inline void applyMix(std::uint32_t& pel, std::uint32_t rgb, int mix)
+{
+    switch (mix) {
+    case FM_OR:
+        pel |= rgb;
+        break;
+    case FM_XOR:
+        pel ^= rgb;
+        break;
+    default:
+        pel = 0xFF000000u | rgb;
+        break;
+    }
+}
+
+// Device rectangle, both corners inclusive.
+struct Clip {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool isEmpty() const { return x0 > x1 || y0 > y1; }
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    Clip intersected(const Clip& o) const
+    {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// One primitive's view of the image: rows addressed from the bottom, the clip in device coordinates.
+class Surface {
+  public:
+    Surface(QImage& image, const IPresentationSpace& ps) : height_(image.height())
+    {
+        Clip whole{0, 0, image.width() - 1, image.height() - 1};
+        clip_ = whole;
+        if (ps.hasViewingLimits()) {
+            const IPoint t = ps.defaultViewTranslation();
+            const IPoint lo = ps.viewingLimitsLowerLeft();
+            const IPoint hi = ps.viewingLimitsUpperRight();
+            Clip limits{clampCoordinate(static_cast<long long>(lo.x) + t.x),
+                        clampCoordinate(static_cast<long long>(lo.y) + t.y),
+                        clampCoordinate(static_cast<long long>(hi.x) + t.x),
+                        clampCoordinate(static_cast<long long>(hi.y) + t.y)};
+            clip_ = clip_.intersected(limits);
+        }
+        if (!clip_.isEmpty()) {
+            bits_ = image.bits();
+            bytesPerLine_ = image.bytesPerLine();
+        }
+    }
+
+    const Clip& clip() const { return clip_; }
+    bool isEmpty() const { return clip_.isEmpty(); }
+    std::uint32_t* row(int y) const
+    {
+        return reinterpret_cast<std::uint32_t*>(bits_ +
+                                                static_cast<qsizetype>(height_ - 1 - y) * bytesPerLine_);
+    }
+    void plot(int x, int y, std::uint32_t rgb, int mix) const
+    {
+        if (clip_.contains(x, y))
+            applyMix(row(y)[x], rgb, mix);
+    }
+
+  private:
+    int height_;
+    Clip clip_;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+};
+
+// How the pels of a fill take the pattern.
+struct Fill {
+    const std::uint8_t* rows;
+    std::uint32_t foreground;
+    std::uint32_t background;
+    int mix;
+    bool overpaintBackground;
+    bool solid;
+
+    Fill(const IPresentationSpace& ps)
+        : rows(patternRows(ps.pattern())), foreground(rgbTable[ps.colour()]),
+          background(rgbTable[ps.backgroundColour()]), mix(ps.mix()),
+          overpaintBackground(ps.backgroundMix() == BM_OVERPAINT), solid(ps.pattern() == PATSYM_SOLID)
+    {
+    }
+
+    // Pels xa..xb of row y, clipped.
+    void span(const Surface& s, int y, int xa, int xb) const
+    {
+        const Clip& c = s.clip();
+        if (y < c.y0 || y > c.y1)
+            return;
+        xa = std::max(xa, c.x0);
+        xb = std::min(xb, c.x1);
+        if (xa <= xb)
+            run(s.row(y), y, xa, xb);
+    }
+
+    // Pels xa..xb of `row` (device row y), unclipped. A pattern is walked one column phase at a time, so a
+    // sparse pattern with its gaps left alone costs only its set pels.
+    void run(std::uint32_t* row, int y, int xa, int xb) const
+    {
+        if (solid) {
+            mixRun(row + xa, xb - xa + 1, foreground, mix);
+            return;
+        }
+        const std::uint8_t bits = rows[y & 7];
+        for (int phase = 0; phase < 8; ++phase) {
+            const bool set = (bits >> (7 - phase)) & 1;
+            if (!set && !overpaintBackground)
+                continue;
+            const int first = xa + ((phase - xa) & 7);
+            if (set) {
+                for (int x = first; x <= xb; x += 8)
+                    applyMix(row[x], foreground, mix);
+            } else {
+                for (int x = first; x <= xb; x += 8)
+                    row[x] = 0xFF000000u | background;
+            }
+        }
+    }
+};
+
+// Pels of a solid colour with a mix, clipped.
+void solidSpan(const Surface& s, int y, int xa, int xb, std::uint32_t rgb, int mix)
+{
+    const Clip& c = s.clip();
+    if (y < c.y0 || y > c.y1)
+        return;
+    xa = std::max(xa, c.x0);
+    xb = std::min(xb, c.x1);
+    if (xa <= xb)
+        mixRun(s.row(y) + xa, xb - xa + 1, rgb, mix);
+}
+
+// The pels of the line from a to b: step i along the longer axis has the shorter coordinate
+// a + round-half-up(i * d / n). Only the steps within `clip`'s range on the longer axis are visited, so a
+// line far outside costs nothing. plot(x, y, k, xMajor) gets k, the pel's number counted from the first pel
+// drawn. Returns the number of pels the line counts for a line-type pattern.
+template <typename Plot>
+long long rasterLine(IPoint a, IPoint b, bool skipFirst, bool skipLast, const Clip& clip, Plot plot)
+{
+    const long long dx = static_cast<long long>(b.x) - a.x;
+    const long long dy = static_cast<long long>(b.y) - a.y;
+    const long long adx = std::llabs(dx), ady = std::llabs(dy);
+    const bool xMajor = adx >= ady;
+    const long long n = std::max(adx, ady);
+    const long long minorDelta = xMajor ? ady : adx;
+    const int majorStart = xMajor ? a.x : a.y;
+    const int minorStart = xMajor ? a.y : a.x;
+    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long first = skipFirst ? 1 : 0;
+    const long long last = skipLast ? n - 1 : n;
+    if (last < first)
+        return 0;
+    const long long lo = xMajor ? clip.x0 : clip.y0;
+    const long long hi = xMajor ? clip.x1 : clip.y1;
+    long long iLo = majorSign > 0 ? lo - majorStart : majorStart - hi;
+    long long iHi = majorSign > 0 ? hi - majorStart : majorStart - lo;
+    iLo = std::max(iLo, first);
+    iHi = std::min(iHi, last);
+    for (long long i = iLo; i <= iHi; ++i) {
+        const long long minor = n == 0 ? 0 : (2 * i * minorDelta + n) / (2 * n);
+        const int major = static_cast<int>(majorStart + majorSign * i);
+        const int other = static_cast<int>(minorStart + minorSign * minor);
+        if (xMajor)
+            plot(major, other, i - first, true);
+        else
+            plot(other, major, i - first, false);
+    }
+    return last - first + 1;
+}
+
+// The rows of a midpoint circle of radius r: on row dy (0..r), the circle's pels are |x| in
+// [inner[dy], outer[dy]].
+struct CircleRows {
+    std::vector<int> inner;
+    std::vector<int> outer;
+
+    explicit CircleRows(int r) : inner(r + 1, r + 1), outer(r + 1, -1)
+    {
+        auto add = [this](int row, int x) {
+            inner[row] = std::min(inner[row], x);
+            outer[row] = std::max(outer[row], x);
+        };
+        long long x = 0, y = r, d = 1 - static_cast<long long>(r);
+        while (x <= y) {
+            add(static_cast<int>(y), static_cast<int>(x));
+            add(static_cast<int>(x), static_cast<int>(y));
+            if (d < 0) {
+                d += 2 * x + 3;
+            } else {
+                d += 2 * (x - y) + 5;
+                --y;
+            }
+            ++x;
+        }
+    }
+    int radius() const { return static_cast<int>(outer.size()) - 1; }
+};
+
+// The end (exclusive) of the run of equal bytes that starts at bytes[from]; eight bytes at a time through the
+// long runs of an area's inside.
+int runEnd(const std::uint8_t* bytes, int from, int count)
+{
+    const std::uint8_t v = bytes[from];
+    const std::uint64_t pattern = 0x0101010101010101ull * v;
+    int i = from + 1;
+    while (i + 8 <= count) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word != pattern)
+            break;
+        i += 8;
+    }
+    while (i < count && bytes[i] == v)
+        ++i;
+    return i;
+}
+
+int pelWidth(int lineWidth)
+{
+    return std::max(1, (lineWidth + 0x8000) >> 16);
+}
+
+int radiusOf(long multiplier)
+{
+    return static_cast<int>(
+        std::min<long long>((static_cast<long long>(multiplier) + 0x8000) >> 16, 1 << 20));
+}
+
+} // namespace
+
+struct ImagePresentationSpace::Impl {
+    // The image's geometry, fixed while the space lives.
+    int width = 0;
+    int height = 0;
+    qsizetype bytesPerLine = 0;
+    std::optional<IDeviceCaps> caps;
+
+    // Line-type pattern and polyline joints.
+    bool continuing = false;
+    long long patternStep = 0;
+
+    // Areas, in device coordinates.
+    bool inArea = false;
+    int areaFlags = 0;
+    std::vector<std::vector<IPoint>> figures;
+    int openFigure = -1;
+    std::vector<std::uint8_t> mask;
+
+    // The Qt font for the current font, character box and resolution.
+    bool fontReady = false;
+    IFont fontKey;
+    ISize boxKey;
+    int resolutionKey = 0;
+    QFont qfont;
+    std::optional<QFontMetrics> metrics;
+};
+
+namespace {
+
+IPoint toDevice(const IPresentationSpace& ps, IPoint p)
+{
+    const IPoint t = ps.defaultViewTranslation();
+    return {clampCoordinate(static_cast<long long>(p.x) + t.x),
+            clampCoordinate(static_cast<long long>(p.y) + t.y)};
+}
+
+// Draws one line with the current line attributes through `out(x, y)` for every pel that is on.
+template <typename Out>
+void strokeLine(const IPresentationSpace& ps, long long& patternStep, IPoint a, IPoint b, bool skipFirst,
+                bool skipLast, const Clip& clip, Out out)
+{
+    const std::uint8_t mask = lineTypeMask(ps.lineType());
+    const int width = pelWidth(ps.lineWidth());
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
+    // Stamps of a thick line run across the longer axis, so the clip of that axis still holds for them.
+    const long long start = patternStep;
+    const long long counted =
+        rasterLine(a, b, skipFirst, skipLast, clip, [&](int x, int y, long long k, bool xMajor) {
+            if (!((mask >> (7 - ((start + k) & 7))) & 1))
+                return;
+            if (width == 1) {
+                out(x, y);
+                return;
+            }
+            for (int o = -before; o <= after; ++o) {
+                if (xMajor)
+                    out(x, y + o);
+                else
+                    out(x + o, y);
+            }
+        });
+    patternStep += counted;
+}
+
+} // namespace
+
+ImagePresentationSpace::ImagePresentationSpace(QImage& target)
+    : image_(&target), impl_(std::make_unique<Impl>())
+{
+    if (image_->format() != QImage::Format_RGB32)
+        image_->convertTo(QImage::Format_RGB32);
+    impl_->width = image_->width();
+    impl_->height = image_->height();
+    impl_->bytesPerLine = image_->bytesPerLine();
+}
+
+ImagePresentationSpace::ImagePresentationSpace(int width, int height)
+    : owned_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)),
+      image_(owned_.get()), impl_(std::make_unique<Impl>())
+{
+    image_->fill(0xFF000000u);
+    impl_->width = image_->width();
+    impl_->height = image_->height();
+    impl_->bytesPerLine = image_->bytesPerLine();
+}
+
+ImagePresentationSpace::~ImagePresentationSpace() = default;
+
+std::unique_ptr<IImageSpace> makeImageSpace(int width, int height)
+{
+    return std::make_unique<ImagePresentationSpace>(width, height);
+}
+
+ISize ImagePresentationSpace::size() const
+{
+    return {image_->width(), image_->height()};
+}
+
+std::uint32_t ImagePresentationSpace::pixel(IPoint point) const
+{
+    if (point.x < 0 || point.y < 0 || point.x >= image_->width() || point.y >= image_->height())
+        return 0;
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image_->constScanLine(image_->height() - 1 - point.y));
+    return row[point.x] & 0xFFFFFFu;
+}
+
+bool ImagePresentationSpace::savePng(const std::string& path) const
+{
+    return image_->save(QString::fromStdString(path), "PNG");
+}
+
+void ImagePresentationSpace::setDeviceCaps(const IDeviceCaps& caps)
+{
+    impl_->caps = caps;
+}
+
+IDeviceCaps ImagePresentationSpace::deviceCaps() const
+{
+    if (impl_->caps)
+        return *impl_->caps;
+    return {image_->width(), image_->height(), 3780, 3780};
+}
+
+ISize ImagePresentationSpace::pageSize() const
+{
+    return size();
+}
+
+void ImagePresentationSpace::move(IPoint point)
+{
+    IPresentationSpace::move(point);
+    impl_->continuing = false;
+    impl_->patternStep = 0;
+    if (impl_->inArea) {
+        impl_->figures.push_back({toDevice(*this, point)});
+        impl_->openFigure = static_cast<int>(impl_->figures.size()) - 1;
+    }
+}
+
+void ImagePresentationSpace::line(IPoint end)
+{
+    const IPoint start = currentPosition();
+    setCurrentPosition(end);
+    if (impl_->inArea) {
+        if (impl_->openFigure < 0) {
+            impl_->figures.push_back({toDevice(*this, start)});
+            impl_->openFigure = static_cast<int>(impl_->figures.size()) - 1;
+        }
+        impl_->figures[impl_->openFigure].push_back(toDevice(*this, end));
+        return;
+    }
+    Surface s(*image_, *this);
+    const bool skipFirst = impl_->continuing;
+    if (!skipFirst)
+        impl_->patternStep = 0;
+    impl_->continuing = true;
+    if (s.isEmpty())
+        return;
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    strokeLine(*this, impl_->patternStep, toDevice(*this, start), toDevice(*this, end), skipFirst, false,
+               s.clip(), [&](int x, int y) { s.plot(x, y, rgb, m); });
+}
+
+void ImagePresentationSpace::setPel(IPoint point)
+{
+    impl_->continuing = false;
+    const IPoint d = toDevice(*this, point);
+    // The hot path of the grids: test the bounds before building a Surface.
+    if (d.x < 0 || d.y < 0 || d.x >= impl_->width || d.y >= impl_->height)
+        return;
+    if (hasViewingLimits()) {
+        const IPoint lo = viewingLimitsLowerLeft();
+        const IPoint hi = viewingLimitsUpperRight();
+        if (point.x < lo.x || point.x > hi.x || point.y < lo.y || point.y > hi.y)
+            return;
+    }
+    auto* row = reinterpret_cast<std::uint32_t*>(
+        image_->bits() + static_cast<qsizetype>(impl_->height - 1 - d.y) * impl_->bytesPerLine);
+    applyMix(row[d.x], rgbTable[colour()], mix());
+}
+
+void ImagePresentationSpace::box(int control, IPoint corner)
+{
+    impl_->continuing = false;
+    if (control != DRO_OUTLINE && control != DRO_FILL && control != DRO_OUTLINEFILL)
+        return;
+    Surface s(*image_, *this);
+    if (s.isEmpty())
+        return;
+    const IPoint a = toDevice(*this, currentPosition());
+    const IPoint b = toDevice(*this, corner);
+    const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    const Clip& c = s.clip();
+    const Fill fill(*this);
+    if (control == DRO_FILL) {
+        for (int y = std::max(y0, c.y0); y <= std::min(y1, c.y1); ++y)
+            fill.span(s, y, x0, x1);
+        return;
+    }
+    // The outline is a ring of the line width centred on the box's edges; the fill is what lies inside it.
+    const int width = pelWidth(lineWidth());
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
+    const int ox0 = x0 - before, ox1 = x1 + after, oy0 = y0 - before, oy1 = y1 + after;
+    const int ix0 = x0 + after + 1, ix1 = x1 - before - 1, iy0 = y0 + after + 1, iy1 = y1 - before - 1;
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    for (int y = std::max(oy0, c.y0); y <= std::min(oy1, c.y1); ++y) {
+        if (y < iy0 || y > iy1 || ix0 > ix1) {
+            solidSpan(s, y, ox0, ox1, rgb, m);
+            continue;
+        }
+        solidSpan(s, y, ox0, ix0 - 1, rgb, m);
+        solidSpan(s, y, ix1 + 1, ox1, rgb, m);
+        if (control == DRO_OUTLINEFILL)
+            fill.span(s, y, ix0, ix1);
+    }
+}
+
+void ImagePresentationSpace::fullArc(int control, long multiplier)
+{
+    impl_->continuing = false;
+    if (control != DRO_OUTLINE && control != DRO_FILL && control != DRO_OUTLINEFILL)
+        return;
+    if (multiplier < 0)
+        return;
+    const int r = radiusOf(multiplier);
+    const IPoint centre = toDevice(*this, currentPosition());
+    if (impl_->inArea) {
+        // A closed figure of its own, through points on the circle.
+        std::vector<IPoint> figure;
+        const int count = std::max(8, 4 * r);
+        for (int i = 0; i < count; ++i) {
+            const double t = 2.0 * M_PI * i / count;
+            figure.push_back({clampCoordinate(std::lround(centre.x + r * std::cos(t))),
+                              clampCoordinate(std::lround(centre.y + r * std::sin(t)))});
+        }
+        impl_->figures.push_back(std::move(figure));
+        return;
+    }
+    Surface s(*image_, *this);
+    if (s.isEmpty())
+        return;
+    const Fill fill(*this);
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    if (control == DRO_FILL) {
+        const CircleRows disc(r);
+        for (int dy = -r; dy <= r; ++dy) {
+            const int w = disc.outer[std::abs(dy)];
+            fill.span(s, centre.y + dy, centre.x - w, centre.x + w);
+        }
+        return;
+    }
+    // The outline is the ring between the circle of radius r + after (included) and the inside of the circle
+    // of radius r - before; with the normal width that is exactly the midpoint circle of radius r.
+    const int width = pelWidth(lineWidth());
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
+    const int innerRadius = r - before;
+    const CircleRows outer(r + after);
+    const CircleRows inner(std::max(innerRadius, 0));
+    const int R = outer.radius();
+    for (int dy = -R; dy <= R; ++dy) {
+        const int y = centre.y + dy;
+        const int row = std::abs(dy);
+        const int xo = outer.outer[row];
+        // Pels strictly inside the inner circle on this row: |x| < hole.
+        const int hole = innerRadius >= 0 && row <= inner.radius() ? inner.inner[row] : 0;
+        if (hole <= 0) {
+            solidSpan(s, y, centre.x - xo, centre.x + xo, rgb, m);
+            continue;
+        }
+        solidSpan(s, y, centre.x - xo, centre.x - hole, rgb, m);
+        solidSpan(s, y, centre.x + hole, centre.x + xo, rgb, m);
+        if (control == DRO_OUTLINEFILL)
+            fill.span(s, y, centre.x - hole + 1, centre.x + hole - 1);
+    }
+}
+
+void ImagePresentationSpace::beginArea(int flags)
+{
+    impl_->continuing = false;
+    impl_->inArea = true;
+    impl_->areaFlags = flags;
+    impl_->figures.clear();
+    impl_->openFigure = -1;
+}
+
+void ImagePresentationSpace::endArea()
+{
+    impl_->continuing = false;
+    if (!impl_->inArea)
+        return;
+    impl_->inArea = false;
+    std::vector<std::vector<IPoint>> figures;
+    figures.swap(impl_->figures);
+    impl_->openFigure = -1;
+    std::erase_if(figures, [](const std::vector<IPoint>& f) { return f.size() < 2; });
+    if (figures.empty())
+        return;
+
+    Surface s(*image_, *this);
+    if (s.isEmpty())
+        return;
+    const int width = pelWidth(lineWidth());
+    Clip bounds{coordinateLimit, coordinateLimit, -coordinateLimit, -coordinateLimit};
+    for (const auto& f : figures) {
+        for (IPoint p : f) {
+            bounds.x0 = std::min(bounds.x0, p.x - width);
+            bounds.y0 = std::min(bounds.y0, p.y - width);
+            bounds.x1 = std::max(bounds.x1, p.x + width);
+            bounds.y1 = std::max(bounds.y1, p.y + width);
+        }
+    }
+    const Clip region = bounds.intersected(s.clip());
+    if (region.isEmpty())
+        return;
+    const int mw = region.x1 - region.x0 + 1;
+    const int mh = region.y1 - region.y0 + 1;
+    auto& mask = impl_->mask;
+    mask.assign(static_cast<std::size_t>(mw) * mh, 0);
+    auto at = [&](int x, int y) -> std::uint8_t& {
+        return mask[static_cast<std::size_t>(y - region.y0) * mw + (x - region.x0)];
+    };
+    constexpr std::uint8_t inside = 1, boundary = 2;
+
+    // Inside by the even-odd rule: crossings of each row with the edges, each edge taken from its lower end
+    // up to just below its upper end, so that a vertex between two edges counts once.
+    std::vector<double> crossings;
+    for (int y = region.y0; y <= region.y1; ++y) {
+        crossings.clear();
+        for (const auto& f : figures) {
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const IPoint p = f[i];
+                const IPoint q = f[(i + 1) % f.size()];
+                if (p.y == q.y)
+                    continue;
+                const IPoint lo = p.y < q.y ? p : q;
+                const IPoint hi = p.y < q.y ? q : p;
+                if (y < lo.y || y >= hi.y)
+                    continue;
+                crossings.push_back(lo.x + static_cast<double>(y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const int xa = std::max(region.x0, static_cast<int>(std::ceil(crossings[i])));
+            const int xb = std::min(region.x1, static_cast<int>(std::floor(crossings[i + 1])));
+            if (xa <= xb)
+                std::memset(&at(xa, y), inside, static_cast<std::size_t>(xb - xa + 1));
+        }
+    }
+    // The edges' own pels belong to the area.
+    for (const auto& f : figures) {
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            rasterLine(f[i], f[(i + 1) % f.size()], false, false, region, [&](int x, int y, long long, bool) {
+                if (region.contains(x, y))
+                    at(x, y) = inside;
+            });
+        }
+    }
+    // The boundary: each figure one closed polyline, every pel once.
+    if (impl_->areaFlags & BA_BOUNDARY) {
+        for (const auto& f : figures) {
+            long long step = 0;
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const bool closing = i + 1 == f.size();
+                strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
+                           [&](int x, int y) {
+                               if (region.contains(x, y))
+                                   at(x, y) = boundary;
+                           });
+            }
+        }
+    }
+    const Fill fill(*this);
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    for (int y = region.y0; y <= region.y1; ++y) {
+        std::uint32_t* row = s.row(y);
+        const std::uint8_t* mrow = &mask[static_cast<std::size_t>(y - region.y0) * mw];
+        int i = 0;
+        while (i < mw) {
+            const std::uint8_t v = mrow[i];
+            const int j = runEnd(mrow, i, mw);
+            if (v == inside)
+                fill.run(row, y, region.x0 + i, region.x0 + j - 1);
+            else if (v == boundary)
+                mixRun(row + region.x0 + i, j - i, rgb, m);
+            i = j;
+        }
+    }
+}
+
+void ImagePresentationSpace::bitBlt(const IBitmap& bitmap, IPoint lowerLeft, int rop)
+{
+    impl_->continuing = false;
+    if (rop != ROP_SRCPAINT || bitmap.isEmpty())
+        return;
+    // The hot path of the star layer: no Surface, and only the lit span of each row (OR with black is a
+    // no-op).
+    const IPoint d = toDevice(*this, lowerLeft);
+    const int w = impl_->width, h = impl_->height;
+    int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
+    int x1 = std::min(d.x + bitmap.width() - 1, w - 1);
+    int y1 = std::min(d.y + bitmap.height() - 1, h - 1);
+    if (hasViewingLimits()) {
+        const IPoint t = defaultViewTranslation();
+        x0 = std::max(x0, viewingLimitsLowerLeft().x + t.x);
+        y0 = std::max(y0, viewingLimitsLowerLeft().y + t.y);
+        x1 = std::min(x1, viewingLimitsUpperRight().x + t.x);
+        y1 = std::min(y1, viewingLimitsUpperRight().y + t.y);
+    }
+    if (x0 > x1 || y0 > y1)
+        return;
+    uchar* bits = image_->bits();
+    const qsizetype bpl = impl_->bytesPerLine;
+    for (int y = y0; y <= y1; ++y) {
+        const int rowFromTop = bitmap.height() - 1 - (y - d.y);
+        const int first = std::max(bitmap.firstLitColumn(rowFromTop), x0 - d.x);
+        const int last = std::min(bitmap.lastLitColumn(rowFromTop), x1 - d.x);
+        const std::uint32_t* src = bitmap.rgbRow(rowFromTop);
+        auto* dst = reinterpret_cast<std::uint32_t*>(bits + static_cast<qsizetype>(h - 1 - y) * bpl);
+        for (int i = first; i <= last; ++i)
+            dst[d.x + i] |= src[i];
+    }
+}
+
+namespace {
+
+QFont makeQFont(const IFont& font, ISize box, int verticalResolution)
+{
+    QFont f(QString::fromStdString(platform::cp850ToUtf8(font.name())));
+    f.setBold(font.isBold());
+    f.setItalic(font.isItalic());
+    f.setStyleStrategy(QFont::NoAntialias);
+    int pixels;
+    if (font.pointSize() > 0 || box.height <= 0) {
+        const int points = font.pointSize() > 0 ? font.pointSize() : 10;
+        pixels = static_cast<int>(std::lround(points * verticalResolution * 0.0254 / 72.0));
+    } else {
+        pixels = box.height;
+        if (box.width > 0 && box.width != box.height)
+            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * box.width / box.height)), 1, 4000));
+    }
+    f.setPixelSize(std::max(pixels, 1));
+    return f;
+}
+
+} // namespace
+
+const QFontMetrics& ImagePresentationSpace::currentMetrics() const
+{
+    Impl& impl = *impl_;
+    const int resolution = deviceCaps().verticalResolution;
+    if (!impl.fontReady || !(impl.fontKey == font()) || !(impl.boxKey == charBox()) ||
+        impl.resolutionKey != resolution) {
+        impl.fontKey = font();
+        impl.boxKey = charBox();
+        impl.resolutionKey = resolution;
+        impl.qfont = makeQFont(font(), charBox(), resolution > 0 ? resolution : 3780);
+        impl.metrics.emplace(impl.qfont);
+        impl.fontReady = true;
+    }
+    return *impl.metrics;
+}
+
+void ImagePresentationSpace::charStringAt(IPoint start, const IString& text)
+{
+    impl_->continuing = false;
+    const QFontMetrics& fm = currentMetrics();
+    const QString s = QString::fromStdString(platform::cp850ToUtf8(text));
+    const int width = fm.horizontalAdvance(s);
+    const int ascent = fm.ascent();
+    const int descent = fm.descent();
+    setCurrentPosition({start.x + width, start.y});
+    Surface surface(*image_, *this);
+    if (surface.isEmpty() || s.isEmpty())
+        return;
+    const IPoint d = toDevice(*this, start);
+    if (backgroundMix() == BM_OVERPAINT) {
+        const std::uint32_t bg = rgbTable[backgroundColour()];
+        for (int y = d.y - descent; y <= d.y + ascent - 1; ++y)
+            solidSpan(surface, y, d.x, d.x + width - 1, bg, FM_OVERPAINT);
+    }
+    // Qt only rasterizes the glyphs (without antialiasing) into a scratch mask; the mix is applied here, pel
+    // by pel, so that OR and XOR are as exact for text as for everything else.
+    const int margin = ascent + descent;
+    QImage glyphs(width + 2 * margin, ascent + descent + 2 * margin, QImage::Format_RGB32);
+    glyphs.fill(0xFF000000u);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(impl_->qfont);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawText(QPoint(margin, margin + ascent), s);
+    }
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    for (int r = 0; r < glyphs.height(); ++r) {
+        const int y = d.y + margin + ascent - 1 - r;
+        if (y < surface.clip().y0 || y > surface.clip().y1)
+            continue;
+        const auto* src = reinterpret_cast<const std::uint32_t*>(glyphs.constScanLine(r));
+        for (int c = 0; c < glyphs.width(); ++c) {
+            if (src[c] & 0xFFFFFFu)
+                surface.plot(d.x - margin + c, y, rgb, m);
+        }
+    }
+}
+
+ITextBox ImagePresentationSpace::queryTextBox(const IString& text) const
+{
+    const QFontMetrics& fm = currentMetrics();
+    const int width = fm.horizontalAdvance(QString::fromStdString(platform::cp850ToUtf8(text)));
+    const int ascent = fm.ascent();
+    const int descent = fm.descent();
+    return {{0, ascent}, {0, -descent}, {width, ascent}, {width, -descent}, {width, 0}};
+}
+
+IFontMetrics ImagePresentationSpace::fontMetrics() const
+{
+    const QFontMetrics& fm = currentMetrics();
+    return {fm.ascent(), fm.descent(), fm.ascent() + fm.descent(), fm.averageCharWidth()};
+}
+
+void ImagePresentationSpace::erase()
+{
+    impl_->continuing = false;
+    Surface s(*image_, *this);
+    if (s.isEmpty())
+        return;
+    const std::uint32_t bg = rgbTable[backgroundColour()];
+    for (int y = s.clip().y0; y <= s.clip().y1; ++y)
+        solidSpan(s, y, s.clip().x0, s.clip().x1, bg, FM_OVERPAINT);
+}
+
+void ImagePresentationSpace::fillRect(const IRectangle& rectangle, int index)
+{
+    impl_->continuing = false;
+    if (index < 0 || index > 15 || rectangle.isEmpty())
+        return;
+    Surface s(*image_, *this);
+    if (s.isEmpty())
+        return;
+    const IPoint lo = toDevice(*this, rectangle.bottomLeft());
+    const IPoint hi = toDevice(*this, {rectangle.right() - 1, rectangle.top() - 1});
+    const std::uint32_t rgb = rgbTable[index];
+    for (int y = std::max(lo.y, s.clip().y0); y <= std::min(hi.y, s.clip().y1); ++y)
+        solidSpan(s, y, lo.x, hi.x, rgb, FM_OVERPAINT);
+}

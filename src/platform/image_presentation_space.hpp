@@ -1,0 +1,53 @@
+#pragma once
+// The image space over a QImage (platform-private: includes Qt). The window core gives each window an image
+// and draws into it through one of these.
+#include "platform/image_space.hpp"
+
+#include <QImage>
+
+class QFontMetrics;
+#include <memory>
+
+class ImagePresentationSpace : public IImageSpace {
+  public:
+    // Draws into `target`, which must outlive this space and be of Format_RGB32 (another format is converted
+    // in place). Its size must not change while this space lives.
+    explicit ImagePresentationSpace(QImage& target);
+    // Owns an image of `width` x `height` pels, all black at first.
+    ImagePresentationSpace(int width, int height);
+    ~ImagePresentationSpace() override;
+
+    QImage& image() { return *image_; }
+    const QImage& image() const { return *image_; }
+
+    // IImageSpace
+    ISize size() const override;
+    std::uint32_t pixel(IPoint point) const override;
+    bool savePng(const std::string& path) const override;
+    void setDeviceCaps(const IDeviceCaps& caps) override;
+
+    // IPresentationSpace
+    void move(IPoint point) override;
+    void line(IPoint end) override;
+    void setPel(IPoint point) override;
+    void box(int control, IPoint corner) override;
+    void fullArc(int control, long multiplier) override;
+    void beginArea(int flags) override;
+    void endArea() override;
+    void bitBlt(const IBitmap& bitmap, IPoint lowerLeft, int rop = ROP_SRCPAINT) override;
+    void charStringAt(IPoint start, const IString& text) override;
+    ITextBox queryTextBox(const IString& text) const override;
+    IFontMetrics fontMetrics() const override;
+    void erase() override;
+    void fillRect(const IRectangle& rectangle, int index) override;
+    IDeviceCaps deviceCaps() const override;
+    ISize pageSize() const override;
+
+  private:
+    struct Impl;
+    const QFontMetrics& currentMetrics() const;
+
+    std::unique_ptr<QImage> owned_;
+    QImage* image_;
+    std::unique_ptr<Impl> impl_;
+};
