@@ -2,8 +2,10 @@
 
 #include "platform/cp850.hpp"
 #include "platform/icurrent_thread.hpp"
+#include "platform/iframe_window.hpp"
 #include "platform/iwindow.hpp"
 #include "platform/message_box_setup.hpp"
+#include "platform/qt_bridge.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -118,13 +120,16 @@ void IMessageBox::setTestHook(TestHook hook)
     testHook = std::move(hook);
 }
 
-// The window layer fills these in once windows carry titles and widgets.
-IString IMessageBox::ownerTitle(const IWindow*)
+// The title of the frame that the owner is or lies in; the desktop has none.
+IString IMessageBox::ownerTitle(const IWindow* owner)
 {
+    for (const IWindow* window = owner; window && window != IWindow::desktopWindow(); window = window->parent())
+        if (auto* frame = dynamic_cast<const IFrameWindow*>(window))
+            return frame->title();
     return IString();
 }
 
-QWidget* IMessageBox::ownerWidget(const IWindow*)
+QWidget* IMessageBox::ownerWidget(const IWindow* owner)
 {
-    return nullptr;
+    return owner == IWindow::desktopWindow() ? nullptr : platform::widgetOf(owner);
 }

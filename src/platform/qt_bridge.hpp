@@ -1,0 +1,165 @@
+#pragma once
+// Private to the platform layer: the Qt widget under each window and the glue between Qt's events and
+// the windows' messages.
+#include "platform/ipresentation_space.hpp"
+#include "platform/iwindow.hpp"
+
+#include <QMargins>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class QTimer;
+class QMouseEvent;
+class QKeyEvent;
+
+namespace platform {
+
+class WindowSurface;
+
+// Whether the caller runs on the thread of the application object (the user-interface thread).
+bool isUserInterfaceThread();
+
+// Code page 850 text to Qt and back.
+QString toQString(const IString& text);
+IString fromQString(const QString& text);
+QFont toQFont(const IFont& font);
+IFont fromQFont(const QFont& font);
+
+// Conversions between window coordinates (origin bottom left) and Qt's (origin top left) for a window
+// `height` pixels high.
+inline QRect toQtRect(const IRectangle& r, int height)
+{
+    return QRect(r.left(), height - r.top(), r.width(), r.height());
+}
+inline IRectangle fromQtRect(const QRect& r, int height)
+{
+    return IRectangle(r.left(), height - (r.top() + r.height()), r.left() + r.width(), height - r.top());
+}
+
+// What every widget under a window knows of its window.
+class BridgeBase {
+  public:
+    virtual ~BridgeBase() = default;
+    class WindowCore* core = nullptr;
+};
+
+// A Qt widget class with its events routed through the window's core first.
+template <class Base> class Bridged : public Base, public BridgeBase {
+  public:
+    using Base::Base;
+
+  protected:
+    bool event(QEvent* event) override;
+};
+
+// The part of a window that lives on the Qt side.
+class WindowCore {
+  public:
+    // Takes `widget` (nullptr for the desktop), which must be a Bridged widget.
+    explicit WindowCore(QWidget* widget);
+    ~WindowCore();
+    WindowCore(const WindowCore&) = delete;
+    WindowCore& operator=(const WindowCore&) = delete;
+
+    IWindow* window() const { return window_; }
+    QWidget* widget() const { return widget_.data(); }
+    // The core of a window (nullptr for nullptr).
+    static WindowCore* of(const IWindow* window) { return window ? window->core_.get() : nullptr; }
+
+    // Qt's events for the widget; true when consumed.
+    bool handleQtEvent(QWidget* widget, QEvent* event);
+
+    // Painting: the invalid region (Qt coordinates), the WM_PAINT that follows it, and the update
+    // rectangle while that message is handled.
+    void invalidate(const QRegion& region);
+    void deliverPaint();
+    bool isPainting() const { return painting_; }
+    IRectangle paintRect() const { return paintRect_; }
+    // The update rectangle for beginPaint: the painted one inside WM_PAINT, else the invalid region's
+    // bounds, which become valid.
+    IRectangle takeUpdateRect();
+
+    // The image, overlay and screen copy; made when first needed.
+    WindowSurface& surface();
+    WindowSurface* existingSurface() const { return surface_.load(); }
+    // Has the widget show the surface again; any thread.
+    void scheduleScreenUpdate();
+
+    // The display's capabilities, as the window's presentation spaces answer them.
+    const IDeviceCaps& screenCaps() const { return caps_; }
+
+    ISize cachedSize() const;
+    void setCachedSize(const ISize& size);
+    IFont font() const;
+    void storeFont(const IFont& font);
+
+    void startTimer(unsigned long timerId, unsigned long intervalMs);
+    bool stopTimer(unsigned long timerId);
+
+    // Places a top-level window: `frame` is the whole frame on the desktop. Until the window manager's
+    // frame is known (the window is shown), the placement is applied again once it is.
+    void placeTopLevel(const IRectangle& frame);
+
+    // Set while a message is being dispatched to the window (the widget is then not deleted at once).
+    int dispatchDepth = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+  private:
+    friend class ::IWindow;
+
+    void dispatchMouse(QWidget* widget, QMouseEvent* event);
+    bool dispatchKey(QKeyEvent* event);
+    void applyTopLevel(const IRectangle& frame, const QMargins& margins);
+
+    IWindow* window_ = nullptr;
+    QPointer<QWidget> widget_;
+
+    QRegion invalid_;
+    bool paintScheduled_ = false;
+    bool painting_ = false;
+    IRectangle paintRect_;
+
+    mutable std::mutex surfaceMutex_;
+    std::unique_ptr<WindowSurface> ownedSurface_;
+    std::atomic<WindowSurface*> surface_{nullptr};
+
+    IDeviceCaps caps_; // read by any thread, written only at construction
+
+    mutable std::mutex stateMutex_;
+    ISize size_;
+    IFont font_;
+
+    std::map<unsigned long, QTimer*> timers_;
+
+    bool placementPending_ = false;
+    IRectangle pendingFrame_;
+    QMargins appliedMargins_;
+
+    // Click detection: where each button went down, and whether a click may still follow.
+    QPoint pressPosition_[4];
+    bool clickPending_[4] = {};
+};
+
+template <class Base> bool Bridged<Base>::event(QEvent* event)
+{
+    if (core && core->handleQtEvent(this, event))
+        return true;
+    return Base::event(event);
+}
+
+// The window under a widget, and the widget under a window (nullptr when there is none).
+IWindow* windowOf(const QWidget* widget);
+QWidget* widgetOf(const IWindow* window);
+// The update rectangle of the WM_PAINT being handled by `window`.
+IRectangle paintRectOf(const IWindow* window);
+
+// What the screen shows of the window: its image combined with its overlay (an empty image when the
+// window has not been drawn into). For tests and for the widget's own painting.
+QImage screenImageOf(const IWindow* window);
+
+} // namespace platform
