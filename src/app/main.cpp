@@ -1,5 +1,63 @@
-// Entry point of the planetarium.
-int main()
+// Entry point of the planetarium: builds the long-lived objects in order, runs the message loop and
+// takes everything down again in reverse order.
+#include "app/command_line.hpp"
+#include "app/main_window.hpp"
+#include "astronomy/city_list.hpp"
+#include "astronomy/star_database.hpp"
+#include "platform/iapplication.hpp"
+#include "platform/iexception.hpp"
+#include "platform/ihelp_window.hpp"
+#include "platform/imessagebox.hpp"
+#include "platform/iresource.hpp"
+#include "settings/settings.hpp"
+
+namespace {
+
+constexpr unsigned long mainResourceId = 100;
+constexpr unsigned long helpTableId = 100;
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    // The application object first, so that a handler's exception ends the message loop cleanly.
+    IApplication& application = IApplication::current();
+
+    // Ends the process with exit code 1, after its box, when the file cannot be used.
+    StarDatabase starDatabase;
+    CityList cityList;
+    int helpAvailable = 1;
+    Settings settings;
+    settings.load();
+    parseCommandLine(argc, argv, settings);
+
+    IResourceLibrary resources;
+    IString title = resources.loadString(1000);
+    MainWindow mainWindow(title, mainResourceId, &cityList, &starDatabase, &settings);
+    IHelpWindow helpWindow(helpTableId, &mainWindow);
+    try {
+        helpWindow.addLibraries(resources.loadString(1300));
+        helpWindow.setTitle(resources.loadString(1301));
+    } catch (const IException&) {
+        IMessageBox box(&mainWindow);
+        box.setTitle(resources.loadString(1301));
+        box.show(resources.loadString(1302),
+                 IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+        helpAvailable = 0;
+    }
+
+    mainWindow.show();
+    mainWindow.setFocus();
+    if (settings.startCount() < 2u && helpAvailable == 1)
+        helpWindow.show(IHelpWindow::general);
+
+    try {
+        application.run();
+    } catch (const IException& exception) {
+        IMessageBox box(&mainWindow);
+        box.setTitle(resources.loadString(1014));
+        box.show(exception.text(), IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+    }
+    // The locals go in reverse order; the chart stops its paint thread before it goes.
     return 0;
 }

@@ -226,6 +226,8 @@ IFrameWindow::IFrameWindow(const IString& title, unsigned long windowId, unsigne
       style_(style)
 {
     setTitle(title);
+    if (style & accelerator)
+        platform::installAccelerators(this, windowId);
 }
 
 IFrameWindow::~IFrameWindow() = default;

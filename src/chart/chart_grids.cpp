@@ -1,0 +1,188 @@
+// The altitude-azimuth grid and the equatorial grid with the ecliptic. On screen they are dotted curves of
+// single pels; on paper dotted polylines.
+#include "astronomy/solar_system.hpp"
+#include "chart/chart_layers.hpp"
+#include "chart/chart_window.hpp"
+
+#include <cmath>
+
+namespace chartlayers {
+namespace {
+
+using detail::degreesToRadians;
+using detail::pi;
+
+constexpr int linesPerFamily = 24;
+constexpr int altAzSlot = 5;
+constexpr int equatorialSlot = 4;
+constexpr int eclipticSlot = 2;
+
+// What tells the two grids apart: their frame's projection and how a line's longitude is counted.
+struct GridFrame {
+    // chart::project or chart::projectHorizontal.
+    int (*project)(const RenderContext& context, double longitude, double latitude, int& x, int& y);
+    // The longitude in radians of line `index` (0..23) of the first family.
+    double (*lineLongitude)(int index);
+};
+
+constexpr GridFrame equatorialFrame{chart::project, [](int hour) { return hour * pi / 12; }};
+constexpr GridFrame altAzFrame{chart::projectHorizontal,
+                               [](int index) { return degreesToRadians(index * 15); }};
+
+// A paper polyline that breaks where it passes behind the viewer.
+class Polyline {
+  public:
+    Polyline(RenderContext& context, const GridFrame& frame) : context_(context), frame_(frame) {}
+
+    void add(double longitude, double latitude)
+    {
+        int x = 0;
+        int y = 0;
+        if (frame_.project(context_, longitude, latitude, x, y) == -1) {
+            penDown_ = false;
+            return;
+        }
+        if (penDown_)
+            context_.hps->line({x, y});
+        else
+            context_.hps->move({x, y});
+        penDown_ = true;
+    }
+
+  private:
+    RenderContext& context_;
+    const GridFrame& frame_;
+    bool penDown_ = false;
+};
+
+void setPel(RenderContext& context, const GridFrame& frame, double longitude, double latitude)
+{
+    int x = 0;
+    int y = 0;
+    if (frame.project(context, longitude, latitude, x, y) != -1)
+        context.hps->setPel({x, y});
+}
+
+// How far toward the poles line `index` of the first family runs (degrees): every sixth line reaches them,
+// the lines halfway between stop at 86, the rest at 80, so that the pole does not fill with dots.
+int lineReach(int index)
+{
+    if (index % 6 == 0)
+        return 90;
+    if (index % 3 == 0)
+        return 86;
+    return 80;
+}
+
+void drawLines(RenderContext& context, const GridFrame& frame)
+{
+    const bool paper = context.printing;
+    if (paper)
+        context.hps->setLineType(LINETYPE_DOT);
+    for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
+        const double longitude = frame.lineLongitude(index);
+        const int reach = lineReach(index);
+        Polyline polyline(context, frame);
+        for (int e = reach; e >= -reach; --e) {
+            const double latitude = degreesToRadians(e);
+            if (paper) {
+                polyline.add(longitude, latitude);
+            } else {
+                // The poles are common to all lines: one pel for them.
+                if ((e == 90 || e == -90) && index != 0)
+                    continue;
+                setPel(context, frame, longitude, latitude);
+            }
+        }
+    }
+    if (paper)
+        context.hps->setLineType(LINETYPE_SOLID);
+}
+
+void drawCircles(RenderContext& context, const GridFrame& frame)
+{
+    const bool paper = context.printing;
+    if (paper)
+        context.hps->setLineType(LINETYPE_DOT);
+    for (int e = 75; e >= -75 && context.keepDrawing(); e -= 15) {
+        const double latitude = degreesToRadians(e);
+        // About one point per degree of arc.
+        const int n = static_cast<int>(std::cos(latitude) * 15 + 0.5);
+        const double spacing = pi / (12 * n);
+        if (paper) {
+            Polyline polyline(context, frame);
+            for (int b = 0; b < linesPerFamily; ++b) {
+                for (int j = 0; j < n; ++j)
+                    polyline.add(frame.lineLongitude(b) + j * spacing, latitude);
+            }
+            polyline.add(frame.lineLongitude(linesPerFamily), latitude);
+        } else {
+            // The points on the lines themselves are set already.
+            for (int b = 0; b < linesPerFamily; ++b) {
+                for (int j = 1; j < n; ++j)
+                    setPel(context, frame, frame.lineLongitude(b) + j * spacing, latitude);
+            }
+        }
+    }
+    if (paper)
+        context.hps->setLineType(LINETYPE_SOLID);
+}
+
+void drawEcliptic(RenderContext& context)
+{
+    const bool paper = context.printing;
+    // On paper the last point coincides with the first and closes the curve.
+    const int last = paper ? 360 : 359;
+    if (paper)
+        context.hps->setLineType(LINETYPE_DOUBLEDOT);
+    Polyline polyline(context, equatorialFrame);
+    for (int lambda = 0; lambda <= last && context.keepDrawing(); ++lambda) {
+        double rightAscension = 0;
+        double declination = 0;
+        eclipticLongitudeToEquatorial(degreesToRadians(lambda), rightAscension, declination);
+        if (paper)
+            polyline.add(rightAscension, declination);
+        else
+            setPel(context, equatorialFrame, rightAscension, declination);
+    }
+    if (paper)
+        context.hps->setLineType(LINETYPE_SOLID);
+}
+
+} // namespace
+
+void drawAltAzGrid(RenderContext& context)
+{
+    const Settings& settings = *context.settings;
+    if (!settings.showAltAzGrid())
+        return;
+    context.hps->setColour(settings.colour(altAzSlot));
+    context.hps->setMix(context.mix);
+    drawLines(context, altAzFrame);
+    drawCircles(context, altAzFrame);
+}
+
+void drawEquatorialGrid(RenderContext& context)
+{
+    const Settings& settings = *context.settings;
+    if (!settings.showCelestialGrid())
+        return;
+    context.hps->setColour(settings.colour(equatorialSlot));
+    context.hps->setMix(context.mix);
+    drawLines(context, equatorialFrame);
+    drawCircles(context, equatorialFrame);
+    context.hps->setColour(settings.colour(eclipticSlot));
+    drawEcliptic(context);
+}
+
+} // namespace chartlayers
+
+void ChartWindow::drawAltAzGrid(RenderContext& context)
+{
+    chartlayers::drawAltAzGrid(context);
+}
+
+void ChartWindow::drawEquatorialGrid(RenderContext& context)
+{
+    chartlayers::drawEquatorialGrid(context);
+}

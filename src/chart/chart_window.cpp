@@ -1,0 +1,254 @@
+#include "chart/chart_window.hpp"
+
+#include "platform/iresource.hpp"
+#include "platform/isemaphore.hpp"
+
+namespace {
+
+constexpr unsigned long statusLineCommand = 127;
+constexpr long shutdownWaitMs = 20000;
+constexpr unsigned long firstBitmapId = 133;
+constexpr int backgroundSlot = 10;
+
+class PaintThreadFn : public IThreadFn {
+  public:
+    explicit PaintThreadFn(ChartWindow& chart) : chart_(chart) {}
+    void run() override { chart_.paintLoop(); }
+
+  private:
+    ChartWindow& chart_;
+};
+
+} // namespace
+
+// --- handlers ---
+
+ChartPaintHandler::~ChartPaintHandler() = default;
+
+bool ChartPaintHandler::paintWindow(IPaintEvent& event)
+{
+    return static_cast<ChartWindow*>(event.window())->requestFrame(event);
+}
+
+ChartTimerHandler::ChartTimerHandler(const ChartWindow& chart)
+    : TimerHandler(chart.handle(), timerId, firstInterval, 0)
+{
+}
+
+bool ChartTimerHandler::tick(TimerEvent& event)
+{
+    event.window()->refresh();
+    return true;
+}
+
+// --- the window ---
+
+ChartWindow::ChartWindow(unsigned long windowId, IWindow* parent, const StarDatabase* database,
+                         Settings* settings)
+    : ICanvas(windowId, parent, parent), timerHandler(*this), mouseHandler(*this),
+      screenContext(&snapshot, &frameClock, &keepDrawing), liveSettings(settings),
+      liveClock(settings->timeZone(), settings->longitude(), settings->daylightSaving()),
+      frameClock(settings->timeZone(), settings->longitude(), settings->daylightSaving()), mainWindow(parent),
+      starDatabase_(database)
+{
+    paintHandler.handleEventsFor(this);
+    timerHandler.handleEventsFor(this);
+    mouseHandler.handleEventsFor(this);
+
+    deviceSpace = presSpace();
+    measureDisplay();
+    IResourceLibrary resources;
+    for (std::size_t i = 0; i < starBitmaps_.size(); ++i)
+        starBitmaps_[i] = resources.loadBitmap(firstBitmapId + i);
+    setFont(liveSettings->displayFont());
+    releasePresSpace(deviceSpace);
+    deviceSpace = nullptr;
+
+    setDateTime(IDate::today(), ITime::now(), liveSettings->timeZone(), liveSettings->longitude(),
+                liveSettings->daylightSaving());
+    timerHandler.start();
+    stopPainting = 0;
+
+    if (liveSettings->paintThreadEnabled()) {
+        PainterMutex = std::make_unique<IMutexSemaphore>(IMutexSemaphore::unowned);
+        PaintRequestEvent = std::make_unique<IEventSemaphore>(IEventSemaphore::initiallyReset);
+        PainterIdleEvent = std::make_unique<IEventSemaphore>(IEventSemaphore::initiallyReset);
+        idlePaint = liveSettings->idlePaint() != 0;
+        paintThread = std::make_unique<IThread>();
+        if (!paintThread->start(std::make_unique<PaintThreadFn>(*this))) {
+            // Without a thread the frames are drawn in the paint event instead.
+            paintThread.reset();
+            PainterMutex.reset();
+            PaintRequestEvent.reset();
+            PainterIdleEvent.reset();
+        }
+    }
+}
+
+ChartWindow::~ChartWindow()
+{
+    // The thread uses this window to its end: it must have ended before anything here goes.
+    if (paintThread) {
+        keepDrawing = 0;
+        stopPainting = 1;
+        PaintRequestEvent->post();
+        paintThread->waitForCompletion();
+    }
+}
+
+void ChartWindow::displayScales(const IDeviceCaps& caps, long scrollBarWidth, double& perRadianX,
+                                double& perRadianY)
+{
+    double width = caps.width;
+    if (width > scrollBarWidth)
+        width -= scrollBarWidth;
+    perRadianX = width / chart::pi;
+    perRadianY = caps.horizontalResolution > 0
+                     ? caps.verticalResolution * perRadianX / caps.horizontalResolution
+                     : perRadianX;
+}
+
+void ChartWindow::measureDisplay()
+{
+    displayScales(deviceSpace->deviceCaps(), IWindow::systemValue(IWindow::SV_CXVSCROLL), pixelsPerRadianX,
+                  pixelsPerRadianY);
+}
+
+void ChartWindow::shutdown()
+{
+    keepDrawing = 0;
+    stopPainting = 1;
+    if (paintThread) {
+        PaintRequestEvent->post();
+        // The thread's end, not the painter's mutex: the thread may not have taken the mutex yet.
+        paintThread->waitForCompletion(shutdownWaitMs);
+    }
+}
+
+bool ChartWindow::requestFrame(IPaintEvent&)
+{
+    // A rubber band is being dragged: its box must stay as drawn.
+    if (hasPointerCaptured())
+        return true;
+    // After shutdown no painter answers any more.
+    if (paintThread && stopPainting)
+        return true;
+
+    keepDrawing = 0;
+    if (paintThread) {
+        PainterIdleEvent->wait();
+        PainterIdleEvent->reset();
+    }
+    timerHandler.setInterval(static_cast<unsigned long>(liveSettings->updatePeriod()));
+    snapshot = *liveSettings;
+    frameClock = liveClock;
+    frameClock.stop();
+    screenContext.scaleX = snapshot.zoom() * pixelsPerRadianX;
+    screenContext.scaleY = snapshot.zoom() * pixelsPerRadianY;
+    keepDrawing = 1;
+
+    if (paintThread) {
+        PaintRequestEvent->post();
+    } else {
+        IPresentationSpace* space = beginPaint();
+        drawFrame(space);
+        endPaint(space);
+    }
+
+    if (mainWindow)
+        mainWindow->handle().sendEvent(WM_COMMAND, statusLineCommand, 0);
+    return true;
+}
+
+void ChartWindow::paintLoop()
+{
+    PainterMutex->request(0);
+    if (idlePaint) {
+        paintThreadId = IThread::currentId();
+        IThread::setCurrentPriority(IThread::idleTime);
+    }
+    for (;;) {
+        PainterIdleEvent->post();
+        if (stopPainting)
+            break;
+        PaintRequestEvent->wait();
+        if (stopPainting)
+            break;
+        IPresentationSpace* space = presSpace();
+        drawFrame(space);
+        releasePresSpace(space);
+        PaintRequestEvent->reset();
+    }
+    PainterMutex->release();
+}
+
+void ChartWindow::drawFrame(IPresentationSpace* hps)
+{
+    screenContext.hps = hps;
+    const ISize area = size();
+    hps->fillRect(IRectangle(0, 0, area.width, area.height), snapshot.colour(backgroundSlot));
+    screenContext.width = area.width;
+    screenContext.height = area.height;
+    screenContext.mix = FM_OR;
+    screenContext.labelGap = hps->fontMetrics().maxDescender;
+
+    buildMatrices(screenContext);
+    publishFrameGeometry();
+    if (frameHook)
+        frameHook(screenContext);
+
+    drawHorizon(screenContext);
+    drawDeepSky(screenContext);
+    drawStars(screenContext);
+    drawConstellations(screenContext);
+    drawAltAzGrid(screenContext);
+    drawEquatorialGrid(screenContext);
+    drawSolarSystem(screenContext);
+}
+
+// --- the frame on screen, for the user-interface thread ---
+
+void ChartWindow::publishFrameGeometry()
+{
+    std::lock_guard lock(geometryMutex);
+    lastFrame.width = screenContext.width;
+    lastFrame.height = screenContext.height;
+    lastFrame.scaleX = screenContext.scaleX;
+    lastFrame.scaleY = screenContext.scaleY;
+    lastFrame.viewAzimuth = snapshot.azimuth();
+    std::copy(std::begin(screenContext.horizonToView), std::end(screenContext.horizonToView),
+              std::begin(lastFrame.horizonToView));
+    frameSetUp = true;
+}
+
+chart::FrameGeometry ChartWindow::lastFrameGeometry() const
+{
+    std::lock_guard lock(geometryMutex);
+    return lastFrame;
+}
+
+void ChartWindow::unproject(const IPoint& point, double& azimuth, double& altitude) const
+{
+    chart::FrameGeometry frame;
+    {
+        std::lock_guard lock(geometryMutex);
+        if (!frameSetUp) {
+            // Nothing drawn yet: every point lies in the view direction.
+            azimuth = liveSettings->azimuth() * chart::pi / 180.0;
+            if (azimuth >= chart::pi + chart::pi)
+                azimuth -= chart::pi + chart::pi;
+            altitude = liveSettings->altitude() * chart::pi / 180.0;
+            return;
+        }
+        frame = lastFrame;
+    }
+    chart::unproject(frame, point, azimuth, altitude);
+}
+
+void ChartWindow::centreOn(double rightAscension, double declination)
+{
+    int altitude = 0, azimuth = 0;
+    chart::directionOf(liveClock.siderealTime(), liveSettings->latitude(), rightAscension, declination,
+                       altitude, azimuth);
+    liveSettings->setView(altitude, azimuth, 1.0);
+}

@@ -1,0 +1,424 @@
+#include "platform/ihelp_window.hpp"
+
+#include "platform/iexception.hpp"
+#include "platform/iframe_window.hpp"
+#include "platform/menu_model.hpp"
+#include "platform/qt_bridge.hpp"
+#include "resources/help_table.hpp"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// The help window's own page: how to get about in help.
+const char* const usingHelpText = R"(# Using help
+
+The help window shows one topic at a time.
+
+- Click an underlined link to go to the topic it names.
+- Press **F1** in any window for help on that window. With a menu open, F1 gives help on the
+  highlighted menu item.
+- The Help menu opens the general help of the program and the list of its keys.
+- **Esc** or the window's close button puts the help window away; it comes back with the next topic.
+)";
+
+std::vector<IHelpWindow*>& helpWindows()
+{
+    static std::vector<IHelpWindow*> windows;
+    return windows;
+}
+
+IWindow* nextInChain(const IWindow* window)
+{
+    if (!window)
+        return nullptr;
+    if (window->owner())
+        return window->owner();
+    IWindow* parent = window->parent();
+    return parent == IWindow::desktopWindow() ? nullptr : parent;
+}
+
+// Panels of a help file: a marker line "<!-- panel N -->" starts each.
+std::map<unsigned long, IString> parsePanels(std::istream& in)
+{
+    static const std::regex marker(R"(^\s*<!--\s*panel\s+(\d+)\s*-->\s*$)");
+    std::map<unsigned long, IString> panels;
+    IString line;
+    IString* current = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::smatch match;
+        if (std::regex_match(line, match, marker)) {
+            current = &panels[std::stoul(match[1].str())];
+            current->clear();
+            continue;
+        }
+        if (current) {
+            *current += line;
+            *current += '\n';
+        }
+    }
+    return panels;
+}
+
+} // namespace
+
+namespace platform {
+
+// The window that shows the panels.
+class HelpViewer : public QWidget {
+  public:
+    HelpViewer(QWidget* parent, IHelpWindow* help) : QWidget(parent, Qt::Window), help_(help)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        browser = new QTextBrowser(this);
+        browser->setOpenLinks(false);
+        layout->addWidget(browser);
+        resize(560, 480);
+        connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+            if (url.scheme() == QLatin1String("panel"))
+                help_->show(url.path().toULong());
+        });
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(escape, &QShortcut::activated, this, &QWidget::hide);
+    }
+
+    QTextBrowser* browser;
+
+    // Beside the frame it helps with, where the screen has room, so that both can be seen.
+    void placeBeside(QWidget* frame)
+    {
+        QScreen* screen = frame ? frame->screen() : QGuiApplication::primaryScreen();
+        if (!frame || !screen)
+            return;
+        const QRect desktop = screen->availableGeometry();
+        const QRect outer = frame->frameGeometry();
+        int x = outer.right() + 1;
+        if (x + width() > desktop.right() + 1)
+            x = std::max(desktop.left(), desktop.right() + 1 - width());
+        const int y =
+            std::clamp(outer.top(), desktop.top(), std::max(desktop.top(), desktop.bottom() + 1 - height()));
+        move(x, y);
+    }
+
+  private:
+    IHelpWindow* help_;
+};
+
+// F1 anywhere in the program.
+class HelpKeyFilter : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        return helpForKey();
+    }
+
+    static HelpKeyFilter* instance;
+
+  private:
+    static bool helpForKey();
+};
+
+HelpKeyFilter* HelpKeyFilter::instance = nullptr;
+
+} // namespace platform
+
+struct IHelpWindow::State {
+    unsigned long tableId;
+    IWindowHandle frame;
+    IString title;
+    std::map<unsigned long, IString> panels;
+    std::unique_ptr<FrameHandler> handler;
+    QPointer<platform::HelpViewer> viewer;
+    unsigned long currentPanel = 0;
+};
+
+// Serves the help system commands of the associated frame.
+class IHelpWindow::FrameHandler : public IHandler {
+  public:
+    explicit FrameHandler(IHelpWindow* help) : help_(help) {}
+
+  protected:
+    bool dispatchHandlerEvent(IEvent& event) override
+    {
+        if (event.eventId() != WM_SYSCOMMAND)
+            return false;
+        const unsigned long command = event.parameter1().number1();
+        if (command == SC_HELPEXTENDED)
+            help_->show(general);
+        else if (command == SC_HELPKEYS)
+            help_->show(keys);
+        else
+            return false;
+        return true;
+    }
+
+  private:
+    IHelpWindow* help_;
+};
+
+bool platform::HelpKeyFilter::helpForKey()
+{
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        IWindow* owner = IWindow::windowWithHandle(MenuModel::ownerOf(menu));
+        IHelpWindow* help = IHelpWindow::helpWindow(owner);
+        if (!help)
+            return false;
+        const unsigned long item = MenuModel::itemIdOf(menu->activeAction());
+        unsigned long panel = help->itemPanel(owner->id(), item);
+        // The menu would keep the keyboard and the pointer from the help window.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (panel != 0)
+            help->show(panel);
+        else
+            help->showExtendedHelpFor(owner);
+        return true;
+    }
+
+    QWidget* active = QApplication::activeWindow();
+    for (IHelpWindow* help : helpWindows()) {
+        if (help->state_->viewer && active == help->state_->viewer) {
+            help->show(IHelpWindow::usingHelp);
+            return true;
+        }
+    }
+    IWindow* window = IWindow::activeWindow();
+    IHelpWindow* help = IHelpWindow::helpWindow(window);
+    return help && help->showExtendedHelpFor(window);
+}
+
+IHelpWindow::IHelpWindow(unsigned long helpTableId, IFrameWindow* frame) : state_(std::make_unique<State>())
+{
+    state_->tableId = helpTableId;
+    state_->frame = frame ? frame->handle() : IWindowHandle();
+    if (frame) {
+        state_->handler = std::make_unique<FrameHandler>(this);
+        state_->handler->handleEventsFor(frame);
+    }
+    helpWindows().push_back(this);
+    if (!platform::HelpKeyFilter::instance && QCoreApplication::instance()) {
+        platform::HelpKeyFilter::instance = new platform::HelpKeyFilter;
+        QCoreApplication::instance()->installEventFilter(platform::HelpKeyFilter::instance);
+    }
+}
+
+IHelpWindow::~IHelpWindow()
+{
+    std::erase(helpWindows(), this);
+    if (helpWindows().empty() && platform::HelpKeyFilter::instance) {
+        delete platform::HelpKeyFilter::instance;
+        platform::HelpKeyFilter::instance = nullptr;
+    }
+    if (state_->handler) {
+        if (IWindow* frame = IWindow::windowWithHandle(state_->frame))
+            state_->handler->stopHandlingEventsFor(frame);
+    }
+    delete state_->viewer.data();
+}
+
+IHelpWindow& IHelpWindow::addLibraries(const IString& fileNames)
+{
+    std::istringstream names(fileNames);
+    IString name;
+    while (names >> name) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in)
+            throw IAccessError("Cannot open help file \"" + name + "\".");
+        std::map<unsigned long, IString> panels = parsePanels(in);
+        if (in.bad())
+            throw IAccessError("Cannot read help file \"" + name + "\".");
+        if (panels.empty())
+            throw IAccessError("Help file \"" + name + "\" holds no panel.");
+        for (auto& [id, text] : panels)
+            state_->panels[id] = std::move(text);
+    }
+    return *this;
+}
+
+IHelpWindow& IHelpWindow::setTitle(const IString& title)
+{
+    state_->title = title;
+    if (state_->viewer)
+        state_->viewer->setWindowTitle(platform::toQString(title));
+    return *this;
+}
+
+IString IHelpWindow::title() const
+{
+    return state_->title;
+}
+
+IHelpWindow& IHelpWindow::show(HelpType type)
+{
+    IWindow* frame = IWindow::windowWithHandle(state_->frame);
+    switch (type) {
+    case general:
+        if (!showExtendedHelpFor(frame))
+            reportError(HMERR_NO_PANEL);
+        break;
+    case keys: {
+        const unsigned long panel = frame ? frame->sendEvent(HM_QUERY_KEYS_HELP).asUnsignedLong() : 0;
+        if (panel == 0)
+            reportError(HMERR_NO_KEYS_HELP);
+        else
+            show(panel);
+        break;
+    }
+    case usingHelp:
+        present(QString::fromUtf8(usingHelpText), 0);
+        break;
+    }
+    return *this;
+}
+
+IHelpWindow& IHelpWindow::show(unsigned long panelId)
+{
+    if (state_->panels.empty()) {
+        reportError(HMERR_NO_LIBRARY);
+        return *this;
+    }
+    auto it = state_->panels.find(panelId);
+    if (it == state_->panels.end()) {
+        reportError(HMERR_NO_PANEL);
+        return *this;
+    }
+    present(platform::toQString(it->second), panelId);
+    return *this;
+}
+
+void IHelpWindow::present(const QString& markdown, unsigned long panelId)
+{
+    if (!state_->viewer) {
+        QWidget* frame = platform::widgetOf(IWindow::windowWithHandle(state_->frame));
+        state_->viewer = new platform::HelpViewer(frame, this);
+        state_->viewer->placeBeside(frame);
+    }
+    platform::HelpViewer* viewer = state_->viewer;
+    viewer->setWindowTitle(platform::toQString(state_->title));
+    viewer->browser->setMarkdown(markdown);
+    state_->currentPanel = panelId;
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+unsigned long IHelpWindow::currentPanel() const
+{
+    return isShowing() ? state_->currentPanel : 0;
+}
+
+bool IHelpWindow::isShowing() const
+{
+    return state_->viewer && state_->viewer->isVisible();
+}
+
+IString IHelpWindow::panelText(unsigned long panelId) const
+{
+    auto it = state_->panels.find(panelId);
+    return it == state_->panels.end() ? IString() : it->second;
+}
+
+IHelpWindow* IHelpWindow::helpWindow(const IWindow* window)
+{
+    for (const IWindow* w = window; w; w = nextInChain(w)) {
+        for (IHelpWindow* help : helpWindows())
+            if (help->state_->frame == w->handle())
+                return help;
+    }
+    return nullptr;
+}
+
+bool IHelpWindow::helpRequested(const IWindow* window)
+{
+    IHelpWindow* help = helpWindow(window);
+    return help && help->showExtendedHelpFor(window);
+}
+
+unsigned long IHelpWindow::extendedHelpPanel(unsigned long windowId) const
+{
+    for (const resources::HelpWindowEntry& entry : resources::helpTable(state_->tableId))
+        if (entry.windowId == windowId)
+            return entry.extendedHelpPanel;
+    return 0;
+}
+
+unsigned long IHelpWindow::itemPanel(unsigned long windowId, unsigned long itemId) const
+{
+    for (const resources::HelpWindowEntry& entry : resources::helpTable(state_->tableId)) {
+        if (entry.windowId != windowId)
+            continue;
+        for (const resources::HelpItemEntry& item : resources::helpSubtable(entry.subtableId))
+            if (item.itemId == itemId)
+                return item.panel;
+        return 0;
+    }
+    return 0;
+}
+
+bool IHelpWindow::showExtendedHelpFor(const IWindow* window)
+{
+    // A window the table does not name (the chart, a control) takes the help of the window it belongs to.
+    for (const IWindow* w = window; w; w = nextInChain(w)) {
+        if (const unsigned long panel = extendedHelpPanel(w->id())) {
+            show(panel);
+            return true;
+        }
+    }
+    return false;
+}
+
+void IHelpWindow::reportError(HelpError error)
+{
+    if (IWindow* frame = IWindow::windowWithHandle(state_->frame))
+        frame->sendEvent(HM_ERROR, IEventData(static_cast<unsigned long>(error)));
+}
+
+// --- IHelpHandler ---
+
+IHelpHandler::~IHelpHandler() = default;
+
+bool IHelpHandler::dispatchHandlerEvent(IEvent& event)
+{
+    switch (event.eventId()) {
+    case HM_QUERY_KEYS_HELP:
+        event.setResult(IEventData(keysHelpId(event)));
+        return true;
+    case HM_ERROR:
+        return helpError(event);
+    default:
+        return false;
+    }
+}
+
+unsigned long IHelpHandler::keysHelpId(IEvent&)
+{
+    return 0;
+}
+
+bool IHelpHandler::helpError(IEvent&)
+{
+    return false;
+}

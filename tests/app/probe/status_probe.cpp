@@ -1,0 +1,109 @@
+// A test agent for the end-to-end tests, preloaded into the real program (LD_PRELOAD): every 100 ms it
+// writes what the program shows into the file named by ORLM_PROBE_FILE, so that a test outside the
+// process can read the status line. The program itself knows nothing of it.
+//
+// One line per visible top-level window: "window<TAB>title<TAB>x y width height" (Qt coordinates,
+// frame included), one per visible label: "label<TAB>text", and, once the chart of the main window has
+// shown its first frame (anything but the black background), "firstframe<TAB>t" with t the steady
+// clock's nanoseconds (CLOCK_MONOTONIC, comparable with other processes).
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+long long firstFrameAt = 0;
+
+// The chart: the largest plain widget inside the main window.
+QWidget* chartWidget()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowTitle() != QStringLiteral("Orlamber"))
+            continue;
+        QWidget* best = nullptr;
+        for (QWidget* child : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (qstrcmp(child->metaObject()->className(), "QWidget") != 0 || !child->isVisible())
+                continue;
+            if (!best || child->width() * child->height() > best->width() * best->height())
+                best = child;
+        }
+        return best;
+    }
+    return nullptr;
+}
+
+// A drawn frame: mostly the black sky, with something on it. (Before its first frame the chart shows
+// the frame's background colour.)
+bool showsAFrame(QWidget* chart)
+{
+    const QImage image = chart->grab().toImage();
+    long black = 0;
+    long lit = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            ++((image.pixel(x, y) & 0xFFFFFF) == 0 ? black : lit);
+    return lit > 50 && black > lit;
+}
+
+void writeSnapshot(const QString& path)
+{
+    QString text;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        const QRect g = w->frameGeometry();
+        text += QStringLiteral("window\t%1\t%2 %3 %4 %5\n")
+                    .arg(w->windowTitle())
+                    .arg(g.x())
+                    .arg(g.y())
+                    .arg(g.width())
+                    .arg(g.height());
+    }
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
+            text += QStringLiteral("label\t%1\n").arg(label->text());
+    if (firstFrameAt != 0)
+        text += QStringLiteral("firstframe\t%1\n").arg(firstFrameAt);
+
+    QFile out(path + QStringLiteral(".tmp"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    out.write(text.toUtf8());
+    out.close();
+    QFile::remove(path);
+    QFile::rename(path + QStringLiteral(".tmp"), path);
+}
+
+void startProbe()
+{
+    const char* path = std::getenv("ORLM_PROBE_FILE");
+    if (!path || !*path)
+        return;
+    const QString file = QString::fromLocal8Bit(path);
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [file] { writeSnapshot(file); });
+    timer->start(100);
+
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, [watch, file] {
+        QWidget* chart = chartWidget();
+        if (!chart || !showsAFrame(chart))
+            return;
+        firstFrameAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+        watch->stop();
+        writeSnapshot(file);
+    });
+    watch->start(5);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)
