@@ -288,7 +288,7 @@ IHelpWindow& IHelpWindow::show(HelpType type)
         break;
     }
     case usingHelp:
-        present(QString::fromUtf8(usingHelpText), 0);
+        present(usingHelpText, 0);
         break;
     }
     return *this;
@@ -305,11 +305,11 @@ IHelpWindow& IHelpWindow::show(unsigned long panelId)
         reportError(HMERR_NO_PANEL);
         return *this;
     }
-    present(platform::toQString(it->second), panelId);
+    present(it->second, panelId);
     return *this;
 }
 
-void IHelpWindow::present(const QString& markdown, unsigned long panelId)
+void IHelpWindow::present(const IString& markdown, unsigned long panelId)
 {
     if (!state_->viewer) {
         QWidget* frame = platform::widgetOf(IWindow::windowWithHandle(state_->frame));
@@ -318,7 +318,7 @@ void IHelpWindow::present(const QString& markdown, unsigned long panelId)
     }
     platform::HelpViewer* viewer = state_->viewer;
     viewer->setWindowTitle(platform::toQString(state_->title));
-    viewer->browser->setMarkdown(markdown);
+    viewer->browser->setMarkdown(platform::toQString(markdown));
     state_->currentPanel = panelId;
     viewer->show();
     viewer->raise();

@@ -22,7 +22,6 @@
 
 class IFrameWindow;
 class IWindow;
-class QString;
 
 // System commands of the help menu items.
 inline constexpr unsigned long SC_HELPKEYS = 0x8012;
@@ -89,8 +88,9 @@ class IHelpWindow {
     // The panel of item `itemId` in the subtable of window `windowId`; 0 when there is none.
     unsigned long itemPanel(unsigned long windowId, unsigned long itemId) const;
     void reportError(HelpError error);
-    // Shows `markdown` in the help window, opened when needed; `panelId` 0 for the help window's own page.
-    void present(const QString& markdown, unsigned long panelId);
+    // Shows `markdown` (code page 850) in the help window, opened when needed; `panelId` is 0 for the help
+    // window's own page.
+    void present(const IString& markdown, unsigned long panelId);
     bool showExtendedHelpFor(const IWindow* window);
 
     struct State;

@@ -251,6 +251,32 @@ TEST_F(EndToEnd, WithoutTheStarDatabaseTheProgramEndsWithCode1AfterItsBox)
     EXPECT_EQ(*status, 1);
 }
 
+TEST_F(EndToEnd, WithoutTheHelpFileTheProgramSaysSoAndRunsWithoutHelp)
+{
+    for (const char* name : {"ORLM.DB", "ORLM.CTY"})
+        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    start();
+    ASSERT_TRUE(waitForLine("label\tCannot open help file \"ORLM.HLP\".  Help disabled.")) << "no box";
+    std::vector<std::string> boxes;
+    for (int i = 0; i < 100 && boxes.empty(); ++i) {
+        boxes = windowsNamed("^Orlamber Help$");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    // The box comes before the main window.
+    EXPECT_FALSE(geometryOf("Orlamber"));
+    type(boxes[0], "Return");
+
+    ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: "));
+    // A first start, but there is no general help to open.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(geometryOf("Orlamber Help"));
+    std::vector<std::string> mains = windowsNamed("^Orlamber$");
+    ASSERT_EQ(mains.size(), 1u);
+    type(mains[0], "Down");
+    EXPECT_TRUE(waitForLine("label\tAlt = 89, Az = 180  -  Local time: "));
+}
+
 TEST_F(EndToEnd, TheRealProgramAnswersItsKeys)
 {
     for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
