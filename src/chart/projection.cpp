@@ -85,7 +85,8 @@ int project(const RenderContext& context, double rightAscension, double declinat
                          std::sin(declination)};
     double w[3];
     multiplyMatrixVector(w, context.equatorialToView, v);
-    if (w[2] < behindLimit)
+    // Written so that a position that is no number (a damaged catalogue) counts as behind the viewer too.
+    if (!(w[2] >= behindLimit))
         return behindViewer;
     const double rho = w[2] > 1.0 ? 0.0 : std::acos(w[2]);
     return placeInArea(context, w, rho, x, y);

@@ -109,6 +109,15 @@ const MarginCase marginCases[] = {
 
 class ProjectionMargin : public IdentityProjection, public ::testing::WithParamInterface<MarginCase> {};
 
+TEST_F(IdentityProjection, APositionThatIsNoNumberIsBehindAndLeavesThePointAlone)
+{
+    int x = -7, y = -7;
+    EXPECT_EQ(chart::project(context, std::nan(""), 0.0, x, y), chart::behindViewer);
+    EXPECT_EQ(chart::project(context, 0.0, std::nan(""), x, y), chart::behindViewer);
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -7);
+}
+
 TEST_P(ProjectionMargin, OffsetWithinATenthOfTheEdgeIsOutside)
 {
     const MarginCase& c = GetParam();
