@@ -1,16 +1,13 @@
 #include "astronomy/city_list.hpp"
 
-#include "platform/icurrent_thread.hpp"
-#include "platform/imessagebox.hpp"
+#include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
-#include "platform/iwindow.hpp"
 #include "settings/angle_parser.hpp"
 
 #include <fstream>
 
 namespace {
 
-constexpr unsigned long productNameId = 1000;
 constexpr unsigned long fileNameId = 1006;
 constexpr unsigned long cannotOpenId = 1007;
 
@@ -98,12 +95,7 @@ void CityList::read(const IString& fileName)
     std::ifstream in(fileName);
     if (!in) {
         // Before any window exists: the box belongs to the desktop.
-        ICurrentThread::initializeGUI(30);
-        IResourceLibrary resources;
-        IMessageBox box(IWindow::desktopWindow());
-        box.setTitle(resources.loadString(productNameId));
-        box.show(resources.loadString(cannotOpenId),
-                 IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+        astronomy::showStartupError(cannotOpenId);
         return;
     }
     IString line;

@@ -1,9 +1,7 @@
 #include "astronomy/star_database.hpp"
 
-#include "platform/icurrent_thread.hpp"
-#include "platform/imessagebox.hpp"
+#include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
-#include "platform/iwindow.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned long productNameId = 1000;
 constexpr unsigned long fileNameId = 1002;
 constexpr unsigned long cannotOpenId = 1003;
 constexpr unsigned long corruptedId = 1004;
@@ -52,12 +49,7 @@ void StarDatabase::setExitHandler(ExitHandler handler)
 void StarDatabase::fail(unsigned long messageId) const
 {
     // No window exists yet: the box belongs to the desktop.
-    ICurrentThread::initializeGUI(30);
-    IResourceLibrary resources;
-    IMessageBox box(IWindow::desktopWindow());
-    box.setTitle(resources.loadString(productNameId));
-    box.show(resources.loadString(messageId),
-             IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+    astronomy::showStartupError(messageId);
     if (exitHandler)
         exitHandler(1);
     std::exit(1);
