@@ -2,6 +2,7 @@
 // What the application tests share: the real star database, a recorder for message boxes, a way to
 // let the event loop run for a bounded time, and key presses that pass through the shortcut map the
 // way a real keyboard's do.
+#include "test_support.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/imessagebox.hpp"
 
@@ -49,15 +50,7 @@ class BoxRecorder {
     std::deque<IMessageBox::Response> answers;
 };
 
-// Runs the event loop until `done` answers true or `ms` have passed; answers `done()`.
-inline bool pumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testsupport::pumpUntil;
 
 // Lets everything queued now be handled (posted messages, paints, the frames they draw).
 inline void pump()

@@ -20,15 +20,7 @@
 
 namespace charttest {
 
-// Runs the event loop until `done` holds or `timeoutMs` have passed; answers `done()`.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using testsupport::pumpUntil;
 
 template <typename T> std::string bytesOf(const std::vector<T>& values)
 {

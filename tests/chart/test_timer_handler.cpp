@@ -1,4 +1,5 @@
 // The window-timer handler: only its own timer reaches the tick, re-arming, enabling, and the timer's life.
+#include "test_support.hpp"
 #include "chart/timer_handler.hpp"
 #include "platform/icanvas.hpp"
 
@@ -11,25 +12,8 @@
 
 namespace {
 
-void pumpFor(int ms, const std::function<void()>& eachRound = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (eachRound)
-            eachRound();
-    }
-}
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
+using testsupport::pumpFor;
+using testsupport::pumpUntil;
 
 class CountingTimer : public TimerHandler {
   public:

@@ -1,5 +1,6 @@
 // Windows on Qt: handles and posting across threads, mouse coordinates, painting and the screen image,
 // the frame with its extensions, pointer capture, and message-box owners.
+#include "test_support.hpp"
 #include "platform/icanvas.hpp"
 #include "platform/iframe_window.hpp"
 #include "platform/ihandler.hpp"
@@ -23,20 +24,8 @@
 
 namespace {
 
-// Runs the event loop until `done` holds or `timeoutMs` have passed; answers `done()`.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void pumpFor(int ms)
-{
-    pumpUntil([] { return false; }, ms);
-}
+using testsupport::pumpFor;
+using testsupport::pumpUntil;
 
 const unsigned long testMessage = 0x1234;
 

@@ -1,5 +1,7 @@
 #include "test_support.hpp"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -33,6 +35,26 @@ void ScratchDirectory::write(const std::string& name, const std::string& bytes) 
 {
     std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void pumpFor(int ms, const std::function<void()>& eachRound)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (eachRound)
+            eachRound();
+    }
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -22,5 +23,10 @@ private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
+
+// Runs the event loop until `done` holds or `timeoutMs` have passed; answers `done()`.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Runs the event loop for `ms`, calling `eachRound` after every pass.
+void pumpFor(int ms, const std::function<void()>& eachRound = {});
 
 } // namespace testsupport
