@@ -93,7 +93,9 @@ CityList::CityList(const IString& fileName)
 void CityList::read(const IString& fileName)
 {
     std::ifstream in(fileName);
-    if (!in) {
+    // A folder of that name opens as a stream but fails its first read; it is no city file either.
+    in.peek();
+    if (!in.is_open() || in.bad()) {
         // Before any window exists: the box belongs to the desktop.
         astronomy::showStartupError(cannotOpenId);
         return;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -123,6 +124,15 @@ TEST_F(CityFile, MissingFileIsReportedOnceAndGivesAnEmptyList)
     EXPECT_EQ(boxes[0].title, "Orlamber");
     EXPECT_EQ(boxes[0].owner, IWindow::desktopWindow());
     EXPECT_EQ(boxes[0].style, IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+}
+
+TEST_F(CityFile, AFolderInItsPlaceIsReportedLikeAMissingFile)
+{
+    std::filesystem::create_directory(scratch.path() / "ORLM.CTY");
+    const CityList cities;
+    EXPECT_EQ(cities.count(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot open city file \"ORLM.CTY\".");
 }
 
 TEST_F(CityFile, KeepsValidLinesInFileOrderAsTheirFirst47Columns)
