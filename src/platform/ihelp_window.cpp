@@ -56,7 +56,8 @@ IWindow* nextInChain(const IWindow* window)
 // Panels of a help file: a marker line "<!-- panel N -->" starts each.
 std::map<unsigned long, IString> parsePanels(std::istream& in)
 {
-    static const std::regex marker(R"(^\s*<!--\s*panel\s+(\d+)\s*-->\s*$)");
+    // At most nine digits, so that no number in an edited file overflows the conversion.
+    static const std::regex marker(R"(^\s*<!--\s*panel\s+(\d{1,9})\s*-->\s*$)");
     std::map<unsigned long, IString> panels;
     IString line;
     IString* current = nullptr;

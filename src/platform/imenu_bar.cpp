@@ -240,6 +240,8 @@ IPopUpMenu::IPopUpMenu(unsigned long menuId, IWindow* owner, unsigned long popUp
     model_->root = menu;
     // The owner's widget takes the menu with it; an object left to the framework follows it.
     QObject::connect(menu, &QObject::destroyed, [this] {
+        // A widget's pointers are cleared only after this signal: the menu must not be deleted again.
+        model_->root = nullptr;
         if (autoDelete_)
             delete this;
     });

@@ -56,6 +56,9 @@ TEST(HelpFile, ThatCannotBeReadOrHoldsNoPanelIsAnError)
     EXPECT_THROW(help.addLibraries("ORLM.HLP"), IAccessError);
     scratch.write("EMPTY.HLP", "just text\n<!-- not a panel -->\n");
     EXPECT_THROW(help.addLibraries("EMPTY.HLP"), IAccessError);
+    // A panel number too large for any panel is no marker.
+    scratch.write("HUGE.HLP", "<!-- panel 123456789012345678901234 -->\ntext\n");
+    EXPECT_THROW(help.addLibraries("HUGE.HLP"), IAccessError);
     scratch.write("ONE.HLP", "intro\r\n<!-- panel 7 -->\r\n# Seven\r\ntext\r\n<!--panel 8-->\r\n");
     EXPECT_NO_THROW(help.addLibraries("ONE.HLP"));
     EXPECT_EQ(help.panelText(7), "# Seven\ntext\n");

@@ -255,6 +255,17 @@ TEST_F(MainWindowTest, PopUpMenuCopiesTheMenuBarStates)
     pump();
 }
 
+TEST_F(MainWindowTest, TheWindowMayGoWhileItsPopUpMenuIsOpen)
+{
+    openShown();
+    window->showPopupMenu(IPoint(50, 50));
+    ASSERT_NE(openPopUp(), nullptr);
+    // Left to the framework, the menu goes with its owner, and only once.
+    window.reset();
+    pump();
+    EXPECT_EQ(openPopUp(), nullptr);
+}
+
 TEST_F(MainWindowTest, FreezeAndThawSwapTheirMenuItems)
 {
     openShown();
