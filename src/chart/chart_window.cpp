@@ -248,7 +248,9 @@ void ChartWindow::unproject(const IPoint& point, double& azimuth, double& altitu
 void ChartWindow::centreOn(double rightAscension, double declination)
 {
     int altitude = 0, azimuth = 0;
-    chart::directionOf(liveClock.siderealTime(), liveSettings->latitude(), rightAscension, declination,
-                       altitude, azimuth);
+    // A position that is no number leaves the view, and the previous view, as they were.
+    if (!chart::directionOf(liveClock.siderealTime(), liveSettings->latitude(), rightAscension, declination,
+                            altitude, azimuth))
+        return;
     liveSettings->setView(altitude, azimuth, 1.0);
 }

@@ -137,7 +137,7 @@ void unproject(const FrameGeometry& frame, const IPoint& point, double& azimuth,
     azimuth = az;
 }
 
-void directionOf(double siderealTime, double latitude, double rightAscension, double declination,
+bool directionOf(double siderealTime, double latitude, double rightAscension, double declination,
                  int& altitudeDegrees, int& azimuthDegrees)
 {
     double s[9], l[9], m[9];
@@ -149,6 +149,9 @@ void directionOf(double siderealTime, double latitude, double rightAscension, do
                          std::sin(declination)};
     double u[3];
     multiplyMatrixVector(u, m, v);
+    // A damaged catalogue position gives no direction; turned into whole degrees it would be undefined.
+    if (!std::isfinite(u[0]) || !std::isfinite(u[1]) || !std::isfinite(u[2]))
+        return false;
     if (u[2] < -1.0)
         altitudeDegrees = -90;
     else if (u[2] > 1.0)
@@ -157,6 +160,7 @@ void directionOf(double siderealTime, double latitude, double rightAscension, do
         altitudeDegrees = 90 - static_cast<int>(std::acos(u[2]) * 180.0 / pi + 0.5);
     const double a = (u[0] == 0.0 && u[1] == 0.0) ? 0.0 : std::atan2(u[1], u[0]) * 180.0 / pi;
     azimuthDegrees = static_cast<int>(180.5 - a);
+    return true;
 }
 
 } // namespace chart

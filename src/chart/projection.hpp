@@ -44,8 +44,9 @@ struct FrameGeometry {
 void unproject(const FrameGeometry& frame, const IPoint& point, double& azimuth, double& altitude);
 
 // The view direction, in whole degrees, that looks at right ascension and declination (radians) at the
-// given local sidereal time (hours) and site latitude (degrees). The azimuth lies in 0..360.
-void directionOf(double siderealTime, double latitude, double rightAscension, double declination,
+// given local sidereal time (hours) and site latitude (degrees). The azimuth lies in 0..360. False, with
+// nothing written, for a position that is no number.
+bool directionOf(double siderealTime, double latitude, double rightAscension, double declination,
                  int& altitudeDegrees, int& azimuthDegrees);
 
 } // namespace chart

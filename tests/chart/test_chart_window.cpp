@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -389,6 +390,23 @@ TEST(ChartView, CentreOnKeepsTheZoomAndSavesThePreviousView)
 
     EXPECT_TRUE(f.settings.previousView());
     EXPECT_EQ(f.settings.altitude(), 10);
+    EXPECT_EQ(f.settings.azimuth(), 100);
+}
+
+TEST(ChartView, CentreOnAPositionThatIsNoNumberLeavesTheView)
+{
+    platform::TestClockSource computer{march5th2024, 21 * 3600 + 7 * 60};
+    ChartFixture f(PaintThread::off);
+    f.settings.setView(10, 100, 1.0);
+    f.settings.setView(35, 200, 1.0);
+    ChartWindow& chart = f.build();
+
+    chart.centreOn(std::nan(""), 0.1293);
+    chart.centreOn(1.5497, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(f.settings.altitude(), 35);
+    EXPECT_EQ(f.settings.azimuth(), 200);
+    ASSERT_TRUE(f.settings.previousView());
+    EXPECT_EQ(f.settings.altitude(), 10) << "the former view stays the previous view";
     EXPECT_EQ(f.settings.azimuth(), 100);
 }
 
