@@ -5,6 +5,9 @@
 
 namespace {
 
+// Milliseconds; the period of a first start.
+constexpr int defaultUpdatePeriod = 60000;
+
 constexpr unsigned long statusLineCommand = 127;
 constexpr long shutdownWaitMs = 20000;
 constexpr unsigned long firstBitmapId = 133;
@@ -139,7 +142,9 @@ bool ChartWindow::requestFrame(IPaintEvent&)
         PainterIdleEvent->wait();
         PainterIdleEvent->reset();
     }
-    timerHandler.setInterval(static_cast<unsigned long>(liveSettings->updatePeriod()));
+    // A damaged profile can hold a period of 0 or less: that would repaint without pause, or wrap to weeks.
+    const int period = liveSettings->updatePeriod();
+    timerHandler.setInterval(static_cast<unsigned long>(period > 0 ? period : defaultUpdatePeriod));
     snapshot = *liveSettings;
     frameClock = liveClock;
     frameClock.stop();

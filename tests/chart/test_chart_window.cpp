@@ -368,6 +368,24 @@ TEST(ChartTimer, FrameRequestsPostponeTheNextTickByAnUpdatePeriod)
     watch.stopHandlingEventsFor(&chart);
 }
 
+TEST(ChartTimer, APeriodOfZeroOrLessFromADamagedProfileDoesNotRepaintWithoutPause)
+{
+    for (const int damaged : {0, -5}) {
+        platform::TestClockSource computer{march5th2024, 12 * 3600};
+        ChartFixture f(PaintThread::off);
+        f.settings.setUpdatePeriod(damaged);
+        FrameLog log;
+        ChartWindow& chart = f.build(ISize(200, 150), log.hook());
+        TickWatch watch;
+        watch.handleEventsFor(&chart);
+        ASSERT_TRUE(pumpUntil([&] { return log.count() >= 1; }));
+        pumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(watch.ticks.empty()) << "period " << damaged;
+        EXPECT_LE(log.count(), 2u) << "period " << damaged;
+        watch.stopHandlingEventsFor(&chart);
+    }
+}
+
 TEST(ChartView, CentreOnKeepsTheZoomAndSavesThePreviousView)
 {
     platform::TestClockSource computer{march5th2024, 21 * 3600 + 7 * 60};
