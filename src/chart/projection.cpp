@@ -4,7 +4,10 @@
 #include "settings/settings.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace chart {
 
@@ -64,10 +67,61 @@ int placeInArea(const RenderContext& context, const double w[3], double rho, int
 
 constexpr double behindLimit = -0.0002;
 
+// The unit vectors of the directions the last frame projected, in the order it asked for them. A frame asks
+// for the same stars and grid points in the same order as the one before, so each is found at its place in
+// the sequence and its sines and cosines, most of a frame's arithmetic, are not computed again.
+// Inputs are compared bit for bit, so the vectors are exactly those computed afresh. One sequence per
+// thread: the paint and print threads project at the same time.
+class DirectionSequence {
+  public:
+    void restart() { next_ = 0; }
+
+    // (cos p cos q, sin p cos q, sin q).
+    void unitVector(double p, double q, double v[3])
+    {
+        const std::uint64_t pBits = std::bit_cast<std::uint64_t>(p);
+        const std::uint64_t qBits = std::bit_cast<std::uint64_t>(q);
+        if (next_ < entries_.size()) {
+            Entry& entry = entries_[next_++];
+            if (entry.p != pBits || entry.q != qBits)
+                entry = make(pBits, qBits, p, q);
+            std::copy(entry.v, entry.v + 3, v);
+            return;
+        }
+        const Entry entry = make(pBits, qBits, p, q);
+        std::copy(entry.v, entry.v + 3, v);
+        // Beyond a frame's worth the directions are computed without being kept.
+        if (entries_.size() < capacity) {
+            entries_.push_back(entry);
+            ++next_;
+        }
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t p;
+        std::uint64_t q;
+        double v[3];
+    };
+    static constexpr std::size_t capacity = 1 << 16;
+
+    static Entry make(std::uint64_t pBits, std::uint64_t qBits, double p, double q)
+    {
+        const double cosQ = std::cos(q);
+        return {pBits, qBits, {std::cos(p) * cosQ, std::sin(p) * cosQ, std::sin(q)}};
+    }
+
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+thread_local DirectionSequence directions;
+
 } // namespace
 
 void buildMatrices(RenderContext& context)
 {
+    directions.restart();
     double s[9], l[9], z[9], temporary[9], horizon[9];
     siderealRotation(s, context.clock->siderealTime() * pi / 12.0);
     latitudeRotation(l, (90.0 - context.settings->latitude()) * pi / 180.0);
@@ -80,9 +134,8 @@ void buildMatrices(RenderContext& context)
 
 int project(const RenderContext& context, double rightAscension, double declination, int& x, int& y)
 {
-    const double cosDec = std::cos(declination);
-    const double v[3] = {std::cos(rightAscension) * cosDec, std::sin(rightAscension) * cosDec,
-                         std::sin(declination)};
+    double v[3];
+    directions.unitVector(rightAscension, declination, v);
     double w[3];
     multiplyMatrixVector(w, context.equatorialToView, v);
     // Written so that a position that is no number (a damaged catalogue) counts as behind the viewer too.
@@ -95,8 +148,9 @@ int project(const RenderContext& context, double rightAscension, double declinat
 int projectHorizontal(const RenderContext& context, double azimuth, double altitude, int& x, int& y)
 {
     const double a = azimuth - context.settings->azimuth() * pi / 180.0;
-    const double cosAlt = std::cos(altitude);
-    const double v[3] = {-std::cos(a) * cosAlt, std::sin(a) * cosAlt, std::sin(altitude)};
+    double v[3];
+    directions.unitVector(a, altitude, v);
+    v[0] = -v[0]; // exactly -cos a cos alt
     double w[3];
     multiplyMatrixVector(w, context.horizonToView, v);
     double rho;

@@ -1,6 +1,7 @@
 #include "platform/image_presentation_space.hpp"
 
 #include "platform/cp850.hpp"
+#include "platform/text_mask_cache.hpp"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,8 +11,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -247,14 +248,25 @@ long long rasterLine(IPoint a, IPoint b, bool skipFirst, bool skipLast, const Cl
     long long iHi = majorSign > 0 ? hi - majorStart : majorStart - lo;
     iLo = std::max(iLo, first);
     iHi = std::min(iHi, last);
+    if (iLo > iHi)
+        return last - first + 1;
+    // minor = (2 i d + n) / 2n, kept as quotient and remainder from step to step: no division per pel.
+    const long long twiceN = 2 * std::max(n, 1LL);
+    const long long numerator = 2 * iLo * minorDelta + n;
+    long long minor = numerator / twiceN;
+    long long remainder = numerator % twiceN;
     for (long long i = iLo; i <= iHi; ++i) {
-        const long long minor = n == 0 ? 0 : (2 * i * minorDelta + n) / (2 * n);
         const int major = static_cast<int>(majorStart + majorSign * i);
         const int other = static_cast<int>(minorStart + minorSign * minor);
         if (xMajor)
             plot(major, other, i - first, true);
         else
             plot(other, major, i - first, false);
+        remainder += 2 * minorDelta;
+        if (remainder >= twiceN) {
+            remainder -= twiceN;
+            ++minor;
+        }
     }
     return last - first + 1;
 }
@@ -287,23 +299,77 @@ struct CircleRows {
     int radius() const { return static_cast<int>(outer.size()) - 1; }
 };
 
-// The end (exclusive) of the run of equal bytes that starts at bytes[from]; eight bytes at a time through the
-// long runs of an area's inside.
-int runEnd(const std::uint8_t* bytes, int from, int count)
-{
-    const std::uint8_t v = bytes[from];
-    const std::uint64_t pattern = 0x0101010101010101ull * v;
-    int i = from + 1;
-    while (i + 8 <= count) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (word != pattern)
-            break;
-        i += 8;
+// What an area is made of on one row: the spans inside by the even-odd rule, the pels of its edges (which
+// belong to it) and, over both, the pels of its boundary.
+constexpr std::uint8_t insidePels = 1, boundaryPels = 2;
+
+// An edge of an area that is not horizontal, from its lower end.
+struct AreaEdge {
+    int loY;
+    int hiY;
+    int loX;
+    int dx;
+    int dy;
+};
+
+// Pels xa..xb of row y, of one kind.
+struct PelRun {
+    int y;
+    int xa;
+    int xb;
+    std::uint8_t kind;
+};
+
+struct Span {
+    int a;
+    int b;
+};
+
+// Collects the pels of lines as runs: a line of a gentle slope gives a few runs per row, not a pel each.
+class RunCollector {
+  public:
+    explicit RunCollector(std::vector<PelRun>& runs) : runs_(runs) {}
+    ~RunCollector() { flush(); }
+    void add(int x, int y, std::uint8_t kind)
+    {
+        if (open_ && run_.y == y && run_.kind == kind) {
+            if (x >= run_.xa - 1 && x <= run_.xb + 1) {
+                run_.xa = std::min(run_.xa, x);
+                run_.xb = std::max(run_.xb, x);
+                return;
+            }
+        }
+        flush();
+        run_ = {y, x, x, kind};
+        open_ = true;
     }
-    while (i < count && bytes[i] == v)
-        ++i;
-    return i;
+
+  private:
+    void flush()
+    {
+        if (open_)
+            runs_.push_back(run_);
+        open_ = false;
+    }
+    std::vector<PelRun>& runs_;
+    PelRun run_{};
+    bool open_ = false;
+};
+
+// Sorts the spans and joins those that overlap or touch.
+void normalise(std::vector<Span>& spans)
+{
+    if (spans.size() < 2)
+        return;
+    std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) { return l.a < r.a; });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].a <= spans[kept].b + 1)
+            spans[kept].b = std::max(spans[kept].b, spans[i].b);
+        else
+            spans[++kept] = spans[i];
+    }
+    spans.resize(kept + 1);
 }
 
 int pelWidth(int lineWidth)
@@ -335,7 +401,15 @@ struct ImagePresentationSpace::Impl {
     int areaFlags = 0;
     std::vector<std::vector<IPoint>> figures;
     int openFigure = -1;
-    std::vector<std::uint8_t> mask;
+    // Scratch of endArea, kept for the next area.
+    std::vector<AreaEdge> edges;
+    std::vector<AreaEdge> activeEdges;
+    std::vector<double> crossings;
+    std::vector<PelRun> runs;
+    std::vector<PelRun> runsByRow;
+    std::vector<int> rowStart;
+    std::vector<Span> insideSpans;
+    std::vector<Span> boundarySpans;
 
     // The Qt font for the current font, character box and resolution.
     bool fontReady = false;
@@ -344,6 +418,13 @@ struct ImagePresentationSpace::Impl {
     int resolutionKey = 0;
     QFont qfont;
     std::optional<QFontMetrics> metrics;
+    int ascent = 0;
+    int descent = 0;
+    // The mask cache's name of qfont.
+    std::string maskFont;
+    // The last string measured or drawn, in the current font.
+    IString lastText;
+    std::shared_ptr<const platform::TextMask> lastMask;
 };
 
 namespace {
@@ -641,79 +722,126 @@ void ImagePresentationSpace::endArea()
     const Clip region = bounds.intersected(s.clip());
     if (region.isEmpty())
         return;
-    const int mw = region.x1 - region.x0 + 1;
-    const int mh = region.y1 - region.y0 + 1;
-    auto& mask = impl_->mask;
-    mask.assign(static_cast<std::size_t>(mw) * mh, 0);
-    auto at = [&](int x, int y) -> std::uint8_t& {
-        return mask[static_cast<std::size_t>(y - region.y0) * mw + (x - region.x0)];
-    };
-    constexpr std::uint8_t inside = 1, boundary = 2;
+    Impl& impl = *impl_;
+
+    // The pels of the edges and of the boundary, as runs sorted by row.
+    std::vector<PelRun>& runs = impl.runs;
+    runs.clear();
+    {
+        RunCollector collect(runs);
+        for (const auto& f : figures) {
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                rasterLine(f[i], f[(i + 1) % f.size()], false, false, region,
+                           [&](int x, int y, long long, bool) {
+                               if (region.contains(x, y))
+                                   collect.add(x, y, insidePels);
+                           });
+            }
+        }
+        // Each figure one closed polyline, every pel once.
+        if (impl.areaFlags & BA_BOUNDARY) {
+            for (const auto& f : figures) {
+                long long step = 0;
+                for (std::size_t i = 0; i < f.size(); ++i) {
+                    const bool closing = i + 1 == f.size();
+                    strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
+                               [&](int x, int y) {
+                                   if (region.contains(x, y))
+                                       collect.add(x, y, boundaryPels);
+                               });
+                }
+            }
+        }
+    }
+    const int rows = region.y1 - region.y0 + 1;
+    std::vector<int>& rowStart = impl.rowStart;
+    rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const PelRun& run : runs)
+        ++rowStart[static_cast<std::size_t>(run.y - region.y0) + 1];
+    for (int r = 0; r < rows; ++r)
+        rowStart[r + 1] += rowStart[r];
+    std::vector<PelRun>& byRow = impl.runsByRow;
+    byRow.resize(runs.size());
+    {
+        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+        for (const PelRun& run : runs)
+            byRow[static_cast<std::size_t>(next[static_cast<std::size_t>(run.y - region.y0)]++)] = run;
+    }
 
     // Inside by the even-odd rule: crossings of each row with the edges, each edge taken from its lower end
     // up to just below its upper end, so that a vertex between two edges counts once.
-    std::vector<double> crossings;
-    for (int y = region.y0; y <= region.y1; ++y) {
-        crossings.clear();
-        for (const auto& f : figures) {
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                const IPoint p = f[i];
-                const IPoint q = f[(i + 1) % f.size()];
-                if (p.y == q.y)
-                    continue;
-                const IPoint lo = p.y < q.y ? p : q;
-                const IPoint hi = p.y < q.y ? q : p;
-                if (y < lo.y || y >= hi.y)
-                    continue;
-                crossings.push_back(lo.x + static_cast<double>(y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
-            }
+    std::vector<AreaEdge>& edges = impl.edges;
+    edges.clear();
+    for (const auto& f : figures) {
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const IPoint p = f[i];
+            const IPoint q = f[(i + 1) % f.size()];
+            if (p.y == q.y)
+                continue;
+            const IPoint lo = p.y < q.y ? p : q;
+            const IPoint hi = p.y < q.y ? q : p;
+            if (hi.y <= region.y0 || lo.y > region.y1)
+                continue;
+            edges.push_back({lo.y, hi.y, lo.x, hi.x - lo.x, hi.y - lo.y});
         }
+    }
+    std::sort(edges.begin(), edges.end(), [](const AreaEdge& l, const AreaEdge& r) { return l.loY < r.loY; });
+    std::vector<AreaEdge>& active = impl.activeEdges;
+    active.clear();
+    std::size_t nextEdge = 0;
+
+    const Fill fill(*this);
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    std::vector<double>& crossings = impl.crossings;
+    std::vector<Span>& inside = impl.insideSpans;
+    std::vector<Span>& boundary = impl.boundarySpans;
+    for (int y = region.y0; y <= region.y1; ++y) {
+        std::erase_if(active, [y](const AreaEdge& e) { return e.hiY <= y; });
+        for (; nextEdge < edges.size() && edges[nextEdge].loY <= y; ++nextEdge) {
+            if (edges[nextEdge].hiY > y)
+                active.push_back(edges[nextEdge]);
+        }
+        crossings.clear();
+        for (const AreaEdge& e : active)
+            crossings.push_back(e.loX + static_cast<double>(y - e.loY) * e.dx / e.dy);
         std::sort(crossings.begin(), crossings.end());
+        inside.clear();
+        boundary.clear();
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int xa = std::max(region.x0, static_cast<int>(std::ceil(crossings[i])));
             const int xb = std::min(region.x1, static_cast<int>(std::floor(crossings[i + 1])));
             if (xa <= xb)
-                std::memset(&at(xa, y), inside, static_cast<std::size_t>(xb - xa + 1));
+                inside.push_back({xa, xb});
         }
-    }
-    // The edges' own pels belong to the area.
-    for (const auto& f : figures) {
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            rasterLine(f[i], f[(i + 1) % f.size()], false, false, region, [&](int x, int y, long long, bool) {
-                if (region.contains(x, y))
-                    at(x, y) = inside;
-            });
+        const int r = y - region.y0;
+        for (int k = rowStart[r]; k < rowStart[r + 1]; ++k) {
+            const PelRun& run = byRow[static_cast<std::size_t>(k)];
+            (run.kind == boundaryPels ? boundary : inside).push_back({run.xa, run.xb});
         }
-    }
-    // The boundary: each figure one closed polyline, every pel once.
-    if (impl_->areaFlags & BA_BOUNDARY) {
-        for (const auto& f : figures) {
-            long long step = 0;
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                const bool closing = i + 1 == f.size();
-                strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
-                           [&](int x, int y) {
-                               if (region.contains(x, y))
-                                   at(x, y) = boundary;
-                           });
-            }
-        }
-    }
-    const Fill fill(*this);
-    const std::uint32_t rgb = rgbTable[colour()];
-    const int m = mix();
-    for (int y = region.y0; y <= region.y1; ++y) {
+        if (inside.empty() && boundary.empty())
+            continue;
+        normalise(inside);
+        normalise(boundary);
+
+        // The boundary's pels, then what is inside and not boundary.
         std::uint32_t* row = s.row(y);
-        const std::uint8_t* mrow = &mask[static_cast<std::size_t>(y - region.y0) * mw];
-        int i = 0;
-        while (i < mw) {
-            const std::uint8_t v = mrow[i];
-            const int j = runEnd(mrow, i, mw);
-            if (v == inside)
-                fill.run(row, y, region.x0 + i, region.x0 + j - 1);
-            else if (v == boundary)
-                mixRun(row + region.x0 + i, j - i, rgb, m);
-            i = j;
+        for (const Span& b : boundary)
+            mixRun(row + b.a, b.b - b.a + 1, rgb, m);
+        std::size_t j = 0;
+        for (const Span& span : inside) {
+            while (j < boundary.size() && boundary[j].b < span.a)
+                ++j;
+            int a = span.a;
+            for (std::size_t k = j; a <= span.b; ++k) {
+                if (k == boundary.size() || boundary[k].a > span.b) {
+                    fill.run(row, y, a, span.b);
+                    break;
+                }
+                if (boundary[k].a > a)
+                    fill.run(row, y, a, boundary[k].a - 1);
+                a = std::max(a, boundary[k].b + 1);
+            }
         }
     }
 }
@@ -754,23 +882,96 @@ void ImagePresentationSpace::bitBlt(const IBitmap& bitmap, IPoint lowerLeft, int
 
 namespace {
 
-QFont makeQFont(const IFont& font, ISize box, int verticalResolution)
+// The Qt font for a font, character box and resolution, and the key that names it in the mask cache: two
+// fonts with equal keys rasterise every string alike.
+QFont makeQFont(const IFont& font, ISize box, int verticalResolution, std::string& key)
 {
     QFont f(QString::fromStdString(platform::cp850ToUtf8(font.name())));
     f.setBold(font.isBold());
     f.setItalic(font.isItalic());
     f.setStyleStrategy(QFont::NoAntialias);
     int pixels;
+    int stretch = 0;
     if (font.pointSize() > 0 || box.height <= 0) {
         const int points = font.pointSize() > 0 ? font.pointSize() : 10;
         pixels = static_cast<int>(std::lround(points * verticalResolution * 0.0254 / 72.0));
     } else {
         pixels = box.height;
-        if (box.width > 0 && box.width != box.height)
-            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * box.width / box.height)), 1, 4000));
+        if (box.width > 0 && box.width != box.height) {
+            stretch = std::clamp(static_cast<int>(std::lround(100.0 * box.width / box.height)), 1, 4000);
+            f.setStretch(stretch);
+        }
     }
-    f.setPixelSize(std::max(pixels, 1));
+    pixels = std::max(pixels, 1);
+    f.setPixelSize(pixels);
+    key = std::to_string(pixels) + '/' + std::to_string(stretch) + '/' + (font.isBold() ? 'b' : '-') +
+          (font.isItalic() ? 'i' : '-') + '/' + font.name();
     return f;
+}
+
+// Qt only rasterizes the glyphs (without antialiasing) into a scratch image with a margin of the font's
+// height all round; every pel that it sets becomes part of a run, so that the mix can be applied exactly.
+platform::TextMask rasterise(const QFont& font, const IString& text, int width, int ascent, int descent)
+{
+    platform::TextMask mask;
+    mask.width = width;
+    mask.rasterised = true;
+    const int margin = ascent + descent;
+    QImage glyphs(width + 2 * margin, ascent + descent + 2 * margin, QImage::Format_RGB32);
+    glyphs.fill(0xFF000000u);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawText(QPoint(margin, margin + ascent),
+                         QString::fromStdString(platform::cp850ToUtf8(text)));
+    }
+    const int columns = glyphs.width();
+    const int rows = glyphs.height();
+    for (int r = 0; r < rows; ++r) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(glyphs.constScanLine(r));
+        const int y = margin + ascent - 1 - r;
+        int c = 0;
+        while (c < columns) {
+            if (!(src[c] & 0xFFFFFFu)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns && (src[c] & 0xFFFFFFu))
+                ++c;
+            mask.runs.push_back({y, first - margin, c - first});
+        }
+    }
+    mask.computeBounds();
+    return mask;
+}
+
+// The runs of a mask with its baseline's left end at device point d, combined by `op`, clipped.
+template <typename Op> void drawRuns(const Surface& s, IPoint d, const platform::TextMask& mask, Op op)
+{
+    const Clip& c = s.clip();
+    const long long left = static_cast<long long>(d.x) + mask.left;
+    const long long right = static_cast<long long>(d.x) + mask.right;
+    const long long bottom = static_cast<long long>(d.y) + mask.bottom;
+    const long long top = static_cast<long long>(d.y) + mask.top;
+    if (mask.runs.empty() || right < c.x0 || left > c.x1 || top < c.y0 || bottom > c.y1)
+        return;
+    const bool inside = left >= c.x0 && right <= c.x1 && bottom >= c.y0 && top <= c.y1;
+    for (const platform::TextRun& run : mask.runs) {
+        const int y = d.y + run.y;
+        int xa = d.x + run.x;
+        int xb = xa + run.length - 1;
+        if (!inside) {
+            if (y < c.y0 || y > c.y1)
+                continue;
+            xa = std::max(xa, c.x0);
+            xb = std::min(xb, c.x1);
+        }
+        std::uint32_t* row = s.row(y);
+        for (int x = xa; x <= xb; ++x)
+            op(row[x]);
+    }
 }
 
 } // namespace
@@ -784,24 +985,54 @@ const QFontMetrics& ImagePresentationSpace::currentMetrics() const
         impl.fontKey = font();
         impl.boxKey = charBox();
         impl.resolutionKey = resolution;
-        impl.qfont = makeQFont(font(), charBox(), resolution > 0 ? resolution : 3780);
+        impl.qfont = makeQFont(font(), charBox(), resolution > 0 ? resolution : 3780, impl.maskFont);
         impl.metrics.emplace(impl.qfont);
+        impl.ascent = impl.metrics->ascent();
+        impl.descent = impl.metrics->descent();
+        impl.lastText.clear();
+        impl.lastMask.reset();
         impl.fontReady = true;
     }
     return *impl.metrics;
 }
 
+std::shared_ptr<const platform::TextMask> ImagePresentationSpace::textMask(const IString& text,
+                                                                           MaskUse use) const
+{
+    Impl& impl = *impl_;
+    const QFontMetrics& fm = currentMetrics();
+    const bool needPels = use == MaskUse::pels;
+    // A label's text box is queried just before it is drawn.
+    if (impl.lastMask && (impl.lastMask->rasterised || !needPels) && impl.lastText == text)
+        return impl.lastMask;
+    platform::TextMaskCache& cache = platform::TextMaskCache::shared();
+    std::shared_ptr<const platform::TextMask> mask = cache.find(impl.maskFont, text);
+    if (!mask || (needPels && !mask->rasterised)) {
+        const int width =
+            mask ? mask->width : fm.horizontalAdvance(QString::fromStdString(platform::cp850ToUtf8(text)));
+        platform::TextMask made;
+        if (needPels) {
+            made = rasterise(impl.qfont, text, width, impl.ascent, impl.descent);
+        } else {
+            made.width = width;
+        }
+        mask = cache.insert(impl.maskFont, text, std::move(made));
+    }
+    impl.lastText = text;
+    impl.lastMask = mask;
+    return mask;
+}
+
 void ImagePresentationSpace::charStringAt(IPoint start, const IString& text)
 {
     impl_->continuing = false;
-    const QFontMetrics& fm = currentMetrics();
-    const QString s = QString::fromStdString(platform::cp850ToUtf8(text));
-    const int width = fm.horizontalAdvance(s);
-    const int ascent = fm.ascent();
-    const int descent = fm.descent();
+    const std::shared_ptr<const platform::TextMask> box = textMask(text, MaskUse::width);
+    const int width = box->width;
+    const int ascent = impl_->ascent;
+    const int descent = impl_->descent;
     setCurrentPosition({start.x + width, start.y});
     Surface surface(*image_, *this);
-    if (surface.isEmpty() || s.isEmpty())
+    if (surface.isEmpty() || text.empty())
         return;
     const IPoint d = toDevice(*this, start);
     if (backgroundMix() == BM_OVERPAINT) {
@@ -809,37 +1040,27 @@ void ImagePresentationSpace::charStringAt(IPoint start, const IString& text)
         for (int y = d.y - descent; y <= d.y + ascent - 1; ++y)
             solidSpan(surface, y, d.x, d.x + width - 1, bg, FM_OVERPAINT);
     }
-    // Qt only rasterizes the glyphs (without antialiasing) into a scratch mask; the mix is applied here, pel
-    // by pel, so that OR and XOR are as exact for text as for everything else.
-    const int margin = ascent + descent;
-    QImage glyphs(width + 2 * margin, ascent + descent + 2 * margin, QImage::Format_RGB32);
-    glyphs.fill(0xFF000000u);
-    {
-        QPainter painter(&glyphs);
-        painter.setFont(impl_->qfont);
-        painter.setPen(QColor(255, 255, 255));
-        painter.drawText(QPoint(margin, margin + ascent), s);
-    }
+    const std::shared_ptr<const platform::TextMask> mask =
+        box->rasterised ? box : textMask(text, MaskUse::pels);
     const std::uint32_t rgb = rgbTable[colour()];
-    const int m = mix();
-    for (int r = 0; r < glyphs.height(); ++r) {
-        const int y = d.y + margin + ascent - 1 - r;
-        if (y < surface.clip().y0 || y > surface.clip().y1)
-            continue;
-        const auto* src = reinterpret_cast<const std::uint32_t*>(glyphs.constScanLine(r));
-        for (int c = 0; c < glyphs.width(); ++c) {
-            if (src[c] & 0xFFFFFFu)
-                surface.plot(d.x - margin + c, y, rgb, m);
-        }
+    switch (mix()) {
+    case FM_OR:
+        drawRuns(surface, d, *mask, [rgb](std::uint32_t& v) { v |= rgb; });
+        break;
+    case FM_XOR:
+        drawRuns(surface, d, *mask, [rgb](std::uint32_t& v) { v ^= rgb; });
+        break;
+    default:
+        drawRuns(surface, d, *mask, [value = 0xFF000000u | rgb](std::uint32_t& v) { v = value; });
+        break;
     }
 }
 
 ITextBox ImagePresentationSpace::queryTextBox(const IString& text) const
 {
-    const QFontMetrics& fm = currentMetrics();
-    const int width = fm.horizontalAdvance(QString::fromStdString(platform::cp850ToUtf8(text)));
-    const int ascent = fm.ascent();
-    const int descent = fm.descent();
+    const int width = textMask(text, MaskUse::width)->width;
+    const int ascent = impl_->ascent;
+    const int descent = impl_->descent;
     return {{0, ascent}, {0, -descent}, {width, ascent}, {width, -descent}, {width, 0}};
 }
 

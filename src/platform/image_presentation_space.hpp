@@ -5,8 +5,12 @@
 
 #include <QImage>
 
-class QFontMetrics;
 #include <memory>
+
+class QFontMetrics;
+namespace platform {
+struct TextMask;
+}
 
 class ImagePresentationSpace : public IImageSpace {
   public:
@@ -46,6 +50,9 @@ class ImagePresentationSpace : public IImageSpace {
   private:
     struct Impl;
     const QFontMetrics& currentMetrics() const;
+    // The cached mask of `text` in the current font: perhaps only measured, or with its pels.
+    enum class MaskUse { width, pels };
+    std::shared_ptr<const platform::TextMask> textMask(const IString& text, MaskUse use) const;
 
     std::unique_ptr<QImage> owned_;
     QImage* image_;
