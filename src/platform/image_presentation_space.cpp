@@ -107,6 +107,15 @@ struct Clip {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     bool isEmpty() const { return x0 > x1 || y0 > y1; }
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    // Narrows pels xa..xb of row y to the clip; answers whether any are left.
+    bool clipSpan(int y, int& xa, int& xb) const
+    {
+        if (y < y0 || y > y1)
+            return false;
+        xa = std::max(xa, x0);
+        xb = std::min(xb, x1);
+        return xa <= xb;
+    }
     Clip intersected(const Clip& o) const
     {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
@@ -175,12 +184,7 @@ struct Fill {
     // Pels xa..xb of row y, clipped.
     void span(const Surface& s, int y, int xa, int xb) const
     {
-        const Clip& c = s.clip();
-        if (y < c.y0 || y > c.y1)
-            return;
-        xa = std::max(xa, c.x0);
-        xb = std::min(xb, c.x1);
-        if (xa <= xb)
+        if (s.clip().clipSpan(y, xa, xb))
             run(s.row(y), y, xa, xb);
     }
 
@@ -212,12 +216,7 @@ struct Fill {
 // Pels of a solid colour with a mix, clipped.
 void solidSpan(const Surface& s, int y, int xa, int xb, std::uint32_t rgb, int mix)
 {
-    const Clip& c = s.clip();
-    if (y < c.y0 || y > c.y1)
-        return;
-    xa = std::max(xa, c.x0);
-    xb = std::min(xb, c.x1);
-    if (xa <= xb)
+    if (s.clip().clipSpan(y, xa, xb))
         mixRun(s.row(y) + xa, xb - xa + 1, rgb, mix);
 }
 
