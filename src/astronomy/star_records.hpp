@@ -17,8 +17,8 @@ struct __attribute__((packed)) SectionHeader {
 } // namespace stardb
 
 struct __attribute__((packed)) StarRecord {
-    double rightAscension; // radians
-    double declination;    // radians
+    double rightAscension;  // radians
+    double declination;     // radians
     std::int16_t magnitude; // visual magnitude times 100
     std::uint8_t spare[6];  // not read by the program; the builder keeps B-V times 100 in the first two
 };

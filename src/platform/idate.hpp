@@ -6,7 +6,7 @@
 #include "platform/istring.hpp"
 
 class IDate {
-public:
+  public:
     using DayNumber = long;
 
     // Today's local date (read through the local clock, see local_clock.hpp).
@@ -31,6 +31,6 @@ public:
     long operator-(const IDate& other) const { return day_ - other.day_; }
     auto operator<=>(const IDate&) const = default;
 
-private:
+  private:
     DayNumber day_ = 0;
 };

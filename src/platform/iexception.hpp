@@ -5,17 +5,17 @@
 #include <exception>
 
 class IException : public std::exception {
-public:
+  public:
     explicit IException(IString text) : text_(std::move(text)) {}
     const char* what() const noexcept override { return text_.c_str(); }
     const IString& text() const { return text_; }
 
-private:
+  private:
     IString text_;
 };
 
 // A resource (a file, the profile) could not be read or written.
 class IAccessError : public IException {
-public:
+  public:
     using IException::IException;
 };

@@ -8,7 +8,8 @@
 IFont::IFont()
 {
     // Without an application object Qt has no default font yet; use the one the setup installs.
-    QFont font = QGuiApplication::instance() ? QGuiApplication::font() : QFont(QStringLiteral("DejaVu Sans"), 10);
+    QFont font =
+        QGuiApplication::instance() ? QGuiApplication::font() : QFont(QStringLiteral("DejaVu Sans"), 10);
     name_ = platform::utf8ToCp850(font.family().toStdString());
     pointSize_ = font.pointSize() > 0 ? font.pointSize() : 10;
 }

@@ -3,7 +3,7 @@
 #include "platform/istring.hpp"
 
 class IFont {
-public:
+  public:
     // The platform's default font.
     IFont();
     explicit IFont(const IString& faceName, int pointSize = 0);
@@ -55,7 +55,7 @@ public:
 
     bool operator==(const IFont&) const = default;
 
-private:
+  private:
     IString name_;
     int pointSize_ = 0;
     bool bold_ = false;

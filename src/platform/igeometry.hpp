@@ -22,7 +22,7 @@ struct ISize {
 
 // Left and bottom edges inclusive, right and top exclusive (width = right - left).
 class IRectangle {
-public:
+  public:
     constexpr IRectangle() = default;
     constexpr IRectangle(int left, int bottom, int right, int top)
         : left_(left), bottom_(bottom), right_(right), top_(top)
@@ -48,7 +48,10 @@ public:
     constexpr IPoint bottomLeft() const { return {left_, bottom_}; }
     constexpr IPoint topRight() const { return {right_, top_}; }
     constexpr bool isEmpty() const { return width() <= 0 || height() <= 0; }
-    constexpr bool contains(IPoint p) const { return p.x >= left_ && p.x < right_ && p.y >= bottom_ && p.y < top_; }
+    constexpr bool contains(IPoint p) const
+    {
+        return p.x >= left_ && p.x < right_ && p.y >= bottom_ && p.y < top_;
+    }
 
     // Keeps the size, moves the bottom-left corner.
     constexpr IRectangle& moveTo(IPoint p)
@@ -68,7 +71,7 @@ public:
     }
     constexpr bool operator==(const IRectangle&) const = default;
 
-private:
+  private:
     int left_ = 0;
     int bottom_ = 0;
     int right_ = 0;

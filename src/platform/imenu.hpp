@@ -3,7 +3,7 @@
 // The menu bar and the pop-up menu implement it; tests may attach small fakes.
 
 class IMenu {
-public:
+  public:
     virtual ~IMenu() = default;
     virtual IMenu& enableItem(unsigned long itemId, bool enable = true) = 0;
     virtual IMenu& disableItem(unsigned long itemId) { return enableItem(itemId, false); }

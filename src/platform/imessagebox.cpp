@@ -123,7 +123,8 @@ void IMessageBox::setTestHook(TestHook hook)
 // The title of the frame that the owner is or lies in; the desktop has none.
 IString IMessageBox::ownerTitle(const IWindow* owner)
 {
-    for (const IWindow* window = owner; window && window != IWindow::desktopWindow(); window = window->parent())
+    for (const IWindow* window = owner; window && window != IWindow::desktopWindow();
+         window = window->parent())
         if (auto* frame = dynamic_cast<const IFrameWindow*>(window))
             return frame->title();
     return IString();

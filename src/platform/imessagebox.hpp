@@ -8,7 +8,7 @@ class IWindow;
 class QWidget;
 
 class IMessageBox {
-public:
+  public:
     // Style bits: one button set, one icon, and the moveable flag.
     enum Style : unsigned long {
         okButton = 0x0001,
@@ -40,10 +40,11 @@ public:
 
     Response show(const IString& text, unsigned long style);
 
-    // With a hook installed, show() asks the hook instead of showing a box. An empty hook restores real boxes.
+    // With a hook installed, show() asks the hook instead of showing a box. An empty hook restores real
+    // boxes.
     static void setTestHook(TestHook hook);
 
-private:
+  private:
     // What the box takes from its owner: the title it shows when it has none of its own, and
     // the widget it is modal over (none for the desktop, which also has no title).
     static IString ownerTitle(const IWindow* owner);

@@ -4,7 +4,7 @@
 #include "platform/igeometry.hpp"
 
 class IScrollBar {
-public:
+  public:
     virtual ~IScrollBar() = default;
     virtual IScrollBar& setScrollBarRange(const IRange& range) = 0;
     virtual IRange scrollBarRange() const = 0;

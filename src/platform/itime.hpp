@@ -2,7 +2,7 @@
 // A time of day in whole seconds, 0-86399.
 
 class ITime {
-public:
+  public:
     // The computer's local time now (read through the local clock, see local_clock.hpp).
     ITime();
     explicit ITime(long secondsOfDay) : seconds_(secondsOfDay) {}
@@ -16,6 +16,6 @@ public:
     int seconds() const { return static_cast<int>(seconds_ % 60); }
     auto operator<=>(const ITime&) const = default;
 
-private:
+  private:
     long seconds_ = 0;
 };

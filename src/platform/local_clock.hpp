@@ -7,7 +7,7 @@
 namespace platform {
 
 class LocalClockSource {
-public:
+  public:
     virtual ~LocalClockSource() = default;
     // Today's local date as a Julian day number.
     virtual long today() = 0;
@@ -22,7 +22,7 @@ LocalClockSource& localClockSource();
 // A clock that a test sets by hand. It installs itself while it lives and puts the
 // previous source back when it is destroyed. Safe to read from any thread.
 class TestClockSource : public LocalClockSource {
-public:
+  public:
     TestClockSource(long dayNumber, long secondsOfDay);
     ~TestClockSource() override;
     TestClockSource(const TestClockSource&) = delete;
@@ -38,7 +38,7 @@ public:
     // change between a caller's date and time readings. An empty function removes it.
     void setAfterReading(std::function<void()> hook);
 
-private:
+  private:
     void afterReading();
 
     std::mutex mutex_;

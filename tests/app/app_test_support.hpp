@@ -2,9 +2,9 @@
 // What the application tests share: the real star database, a recorder for message boxes, a way to
 // let the event loop run for a bounded time, and key presses that pass through the shortcut map the
 // way a real keyboard's do.
-#include "test_support.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/imessagebox.hpp"
+#include "test_support.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The window-timer handler: only its own timer reaches the tick, re-arming, enabling, and the timer's life.
-#include "test_support.hpp"
 #include "chart/timer_handler.hpp"
 #include "platform/icanvas.hpp"
+#include "test_support.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

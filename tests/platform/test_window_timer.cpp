@@ -1,7 +1,7 @@
 // Window timers: WM_TIMER by id, re-arming, stopping, and timers whose window is gone.
-#include "test_support.hpp"
 #include "platform/icanvas.hpp"
 #include "platform/ihandler.hpp"
+#include "test_support.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,5 @@
 // Windows on Qt: handles and posting across threads, mouse coordinates, painting and the screen image,
 // the frame with its extensions, pointer capture, and message-box owners.
-#include "test_support.hpp"
 #include "platform/icanvas.hpp"
 #include "platform/iframe_window.hpp"
 #include "platform/ihandler.hpp"
@@ -8,6 +7,7 @@
 #include "platform/ipresentation_space.hpp"
 #include "platform/istatic_text.hpp"
 #include "platform/qt_bridge.hpp"
+#include "test_support.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@ namespace testsupport {
 // A fresh empty folder under the system temporary folder, removed by the destructor.
 // While it lives, the current directory is that folder (the program opens its files by bare name).
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory();
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -19,7 +19,7 @@ public:
     // Writes bytes to a file in the folder.
     void write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
