@@ -1,6 +1,6 @@
-#include "platform/frame_controls.hpp"
 #include "platform/imenu_bar.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/frame_controls.hpp"
+#include "platform/qt/window_core.hpp"
 #include "resources/accelerator_table.hpp"
 
 #include <QKeySequence>

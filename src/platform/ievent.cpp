@@ -1,7 +1,7 @@
 #include "platform/ievent.hpp"
 
 #include "platform/iwindow.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/window_core.hpp"
 
 IEvent::IEvent(IWindow* window, unsigned long eventId, const IEventParameter1& parameter1,
                const IEventParameter2& parameter2)

@@ -1,6 +1,6 @@
 #include "platform/ifont.hpp"
 
-#include "platform/cp850.hpp"
+#include "platform/qt/text.hpp"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@ IFont::IFont()
     // Without an application object Qt has no default font yet; use the one the setup installs.
     QFont font =
         QGuiApplication::instance() ? QGuiApplication::font() : QFont(QStringLiteral("DejaVu Sans"), 10);
-    name_ = platform::utf8ToCp850(font.family().toStdString());
+    name_ = platform::fromQString(font.family());
     pointSize_ = font.pointSize() > 0 ? font.pointSize() : 10;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/icurrent_thread.hpp"
 #include "platform/iwindow.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/font_conversion.hpp"
+#include "platform/qt/text.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QFontDialog>
 #include <mutex>

@@ -1,8 +1,8 @@
 #include "platform/iframe_scroll_bar.hpp"
 
-#include "platform/frame_controls.hpp"
 #include "platform/iscroll_handler.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/frame_controls.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,8 +1,10 @@
 #include "platform/iframe_window.hpp"
 
-#include "platform/frame_controls.hpp"
 #include "platform/ievent.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/coordinates.hpp"
+#include "platform/qt/frame_controls.hpp"
+#include "platform/qt/text.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -179,6 +181,8 @@ class FrameWidget : public platform::Bridged<QWidget> {
 
     void place(QWidget* widget, const QRect& rect)
     {
+        // The frame lays these out from the top; they are no longer kept in place from the bottom.
+        platform::releaseChildPlacement(widget);
         widget->setGeometry(rect);
         if (platform::WindowCore* childCore = platform::WindowCore::of(platform::windowOf(widget)))
             childCore->setCachedSize(ISize(rect.width(), rect.height()));

@@ -2,8 +2,9 @@
 
 #include "platform/iexception.hpp"
 #include "platform/iframe_window.hpp"
-#include "platform/menu_model.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/menu_model.hpp"
+#include "platform/qt/text.hpp"
+#include "platform/qt/window_core.hpp"
 #include "resources/help_table.hpp"
 
 #include <QApplication>

@@ -1,11 +1,13 @@
 #include "platform/imenu_bar.hpp"
 
-#include "platform/frame_controls.hpp"
 #include "platform/iframe_window.hpp"
 #include "platform/imenu_handler.hpp"
 #include "platform/iscroll_handler.hpp"
-#include "platform/menu_model.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/coordinates.hpp"
+#include "platform/qt/frame_controls.hpp"
+#include "platform/qt/menu_model.hpp"
+#include "platform/qt/text.hpp"
+#include "platform/qt/window_core.hpp"
 #include "resources/menu_table.hpp"
 
 #include <QAction>
@@ -288,7 +290,7 @@ IPopUpMenu& IPopUpMenu::show(const IPoint& point)
         return *this;
     QWidget* ownerWidget = menu->parentWidget();
     const QPoint global = ownerWidget
-                              ? ownerWidget->mapToGlobal(QPoint(point.x, ownerWidget->height() - 1 - point.y))
+                              ? ownerWidget->mapToGlobal(platform::toQtPoint(point, ownerWidget->height()))
                               : QPoint(point.x, point.y);
     menu->popup(global);
     return *this;
@@ -309,7 +311,7 @@ IPoint IPopUpMenu::position() const
     if (!ownerWidget)
         return IPoint(topLeft.x(), topLeft.y());
     const QPoint local = ownerWidget->mapFromGlobal(topLeft);
-    return IPoint(local.x(), ownerWidget->height() - 1 - local.y());
+    return platform::fromQtPoint(local, ownerWidget->height());
 }
 
 IPopUpMenu& IPopUpMenu::setAutoDeleteObject()

@@ -1,11 +1,11 @@
 #include "platform/imessagebox.hpp"
 
-#include "platform/cp850.hpp"
 #include "platform/icurrent_thread.hpp"
 #include "platform/iframe_window.hpp"
 #include "platform/iwindow.hpp"
-#include "platform/message_box_setup.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/message_box_setup.hpp"
+#include "platform/qt/text.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,11 +16,6 @@ namespace {
 
 std::mutex hookMutex;
 IMessageBox::TestHook testHook;
-
-QString toQt(const IString& text)
-{
-    return QString::fromStdString(platform::cp850ToUtf8(text));
-}
 
 QMessageBox::StandardButtons buttonsFor(unsigned long style)
 {
@@ -60,8 +55,8 @@ namespace platform {
 void setUpMessageBox(QMessageBox& box, const IString& title, const IString& text, unsigned long style)
 {
     box.setIcon(iconFor(style));
-    box.setWindowTitle(toQt(title));
-    box.setText(toQt(text));
+    box.setWindowTitle(platform::toQString(title));
+    box.setText(platform::toQString(text));
     box.setStandardButtons(buttonsFor(style));
     box.setDefaultButton(defaultButtonFor(style));
 }
@@ -109,7 +104,8 @@ IMessageBox::Response IMessageBox::show(const IString& text, unsigned long style
     ICurrentThread::initializeGUI();
 
     // Qt's boxes can always be moved; the moveable bit needs nothing more.
-    QMessageBox box(ownerWidget(owner_));
+    // Modal over the owner's widget (none for the desktop).
+    QMessageBox box(owner_ == IWindow::desktopWindow() ? nullptr : platform::widgetOf(owner_));
     platform::setUpMessageBox(box, record.title, record.text, style);
     return platform::messageBoxResponse(box.exec());
 }
@@ -128,9 +124,4 @@ IString IMessageBox::ownerTitle(const IWindow* owner)
         if (auto* frame = dynamic_cast<const IFrameWindow*>(window))
             return frame->title();
     return IString();
-}
-
-QWidget* IMessageBox::ownerWidget(const IWindow* owner)
-{
-    return owner == IWindow::desktopWindow() ? nullptr : platform::widgetOf(owner);
 }

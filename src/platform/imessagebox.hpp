@@ -5,7 +5,6 @@
 #include <functional>
 
 class IWindow;
-class QWidget;
 
 class IMessageBox {
   public:
@@ -45,10 +44,8 @@ class IMessageBox {
     static void setTestHook(TestHook hook);
 
   private:
-    // What the box takes from its owner: the title it shows when it has none of its own, and
-    // the widget it is modal over (none for the desktop, which also has no title).
+    // The title the box shows when it has none of its own: its owner's (the desktop has none).
     static IString ownerTitle(const IWindow* owner);
-    static QWidget* ownerWidget(const IWindow* owner);
 
     IWindow* owner_;
     IString title_;

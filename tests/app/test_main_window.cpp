@@ -4,8 +4,8 @@
 #include "astronomy/city_list.hpp"
 #include "platform/ifont_dialog.hpp"
 #include "platform/imenu_handler.hpp"
-#include "platform/menu_model.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/menu_model.hpp"
+#include "platform/qt/window_core.hpp"
 #include "settings/settings.hpp"
 #include "test_support.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/menu_model.hpp"
+#include "platform/qt/menu_model.hpp"
 #include "resources/accelerator_table.hpp"
 #include "resources/menu_table.hpp"
 

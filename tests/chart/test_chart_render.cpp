@@ -4,7 +4,7 @@
 
 #include "astronomy/solar_system.hpp"
 #include "platform/local_clock.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QImage>
 #include <gtest/gtest.h>

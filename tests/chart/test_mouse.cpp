@@ -3,7 +3,7 @@
 #include "chart_test_support.hpp"
 
 #include "chart/projection.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/window_core.hpp"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // Pixel-exact drawing of the image presentation space.
-#include "platform/image_presentation_space.hpp"
 #include "platform/image_space.hpp"
+#include "platform/qt/image_presentation_space.hpp"
 #include "test_support.hpp"
 
 #include <QImage>

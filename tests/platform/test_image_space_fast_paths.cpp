@@ -1,6 +1,6 @@
 // The image space's cached text masks, and the pels of its lines and areas on the fast paths.
+#include "platform/detail/text_mask_cache.hpp"
 #include "platform/image_space.hpp"
-#include "platform/text_mask_cache.hpp"
 
 #include <algorithm>
 #include <atomic>

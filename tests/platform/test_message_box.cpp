@@ -1,6 +1,6 @@
 #include "platform/imessagebox.hpp"
 #include "platform/iwindow.hpp"
-#include "platform/message_box_setup.hpp"
+#include "platform/qt/message_box_setup.hpp"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "platform/imessagebox.hpp"
 #include "platform/ipresentation_space.hpp"
 #include "platform/istatic_text.hpp"
-#include "platform/qt_bridge.hpp"
+#include "platform/qt/window_core.hpp"
 #include "test_support.hpp"
 
 #include <QApplication>

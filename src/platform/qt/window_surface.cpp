@@ -1,6 +1,7 @@
-#include "platform/window_surface.hpp"
+#include "platform/qt/window_surface.hpp"
 
-#include "platform/image_presentation_space.hpp"
+#include "platform/qt/coordinates.hpp"
+#include "platform/qt/image_presentation_space.hpp"
 
 #include <QPainter>
 #include <algorithm>
@@ -44,9 +45,7 @@ IPresentationSpace* WindowSurface::acquireImage(const IRectangle* clip, const IF
         std::lock_guard lock(mutex_);
         if (first && resizePending_ && overlayDepth_ == 0 && imageDepth_ == 1)
             resizeNow();
-        const int height = image_.height();
-        clearOverlay(clip ? QRect(clip->left(), height - clip->top(), clip->width(), clip->height())
-                          : overlay_.rect());
+        clearOverlay(clip ? toQtRect(*clip, image_.height()) : overlay_.rect());
     }
 
     auto space = std::make_unique<ImagePresentationSpace>(image_);

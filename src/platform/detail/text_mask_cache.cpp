@@ -1,4 +1,4 @@
-#include "platform/text_mask_cache.hpp"
+#include "platform/detail/text_mask_cache.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,10 @@
 #pragma once
 // Private to the platform layer: the Qt widget under each window and the glue between Qt's events and
-// the windows' messages.
+// the windows' messages (Qt's events become messages in window_core.cpp and, for the mouse and the keys,
+// window_input.cpp).
 #include "platform/ipresentation_space.hpp"
 #include "platform/iwindow.hpp"
+#include "platform/qt/screen.hpp"
 
 #include <QMargins>
 #include <QPointer>
@@ -20,26 +22,6 @@ class QKeyEvent;
 namespace platform {
 
 class WindowSurface;
-
-// Whether the caller runs on the thread of the application object (the user-interface thread).
-bool isUserInterfaceThread();
-
-// Code page 850 text to Qt and back.
-QString toQString(const IString& text);
-IString fromQString(const QString& text);
-QFont toQFont(const IFont& font);
-IFont fromQFont(const QFont& font);
-
-// Conversions between window coordinates (origin bottom left) and Qt's (origin top left) for a window
-// `height` pixels high.
-inline QRect toQtRect(const IRectangle& r, int height)
-{
-    return QRect(r.left(), height - r.top(), r.width(), r.height());
-}
-inline IRectangle fromQtRect(const QRect& r, int height)
-{
-    return IRectangle(r.left(), height - (r.top() + r.height()), r.left() + r.width(), height - r.top());
-}
 
 // What every widget under a window knows of its window.
 class BridgeBase {
@@ -101,6 +83,9 @@ class WindowCore {
     void startTimer(unsigned long timerId, unsigned long intervalMs);
     bool stopTimer(unsigned long timerId);
 
+    // Makes the window show with its parent once it is attached (see the control factory).
+    void showWithParentOnAttach() { showOnAttach_ = true; }
+
     // Places a top-level window: `frame` is the whole frame on the desktop. Until the window manager's
     // frame is known (the window is shown), the placement is applied again once it is.
     void placeTopLevel(const IRectangle& frame);
@@ -112,12 +97,16 @@ class WindowCore {
   private:
     friend class ::IWindow;
 
+    // Called by IWindow's constructor once the window is registered.
+    void attach(IWindow* window);
+
     void dispatchMouse(QWidget* widget, QMouseEvent* event);
     bool dispatchKey(QKeyEvent* event);
     void applyTopLevel(const IRectangle& frame, const QMargins& margins);
 
     IWindow* window_ = nullptr;
     QPointer<QWidget> widget_;
+    bool showOnAttach_ = false;
 
     QRegion invalid_;
     bool paintScheduled_ = false;
@@ -151,6 +140,9 @@ template <class Base> bool Bridged<Base>::event(QEvent* event)
         return true;
     return Base::event(event);
 }
+
+// The window that holds the pointer capture, if any (user-interface thread).
+extern IWindow* capturedWindow;
 
 // The window under a widget, and the widget under a window (nullptr when there is none).
 IWindow* windowOf(const QWidget* widget);

@@ -1,0 +1,42 @@
+#include "platform/qt/screen.hpp"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <cmath>
+
+namespace platform {
+
+bool isUserInterfaceThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+QRect desktopGeometry()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QRect();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+IDeviceCaps queryScreenCaps()
+{
+    IDeviceCaps caps;
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    if (!screen) {
+        caps.horizontalResolution = caps.verticalResolution = 3780;
+        return caps;
+    }
+    caps.width = screen->geometry().width();
+    caps.height = screen->geometry().height();
+    // Pels per metre.
+    caps.horizontalResolution = static_cast<int>(std::lround(screen->physicalDotsPerInchX() / 0.0254));
+    caps.verticalResolution = static_cast<int>(std::lround(screen->physicalDotsPerInchY() / 0.0254));
+    return caps;
+}
+
+} // namespace platform
