@@ -1,6 +1,9 @@
 #include "app/main_window.hpp"
 
 #include "app/command_line.hpp"
+#include "app/dialogs/date_time_dialog.hpp"
+#include "app/dialogs/location_dialog.hpp"
+#include "app/dialogs/product_info_dialog.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
@@ -319,15 +322,40 @@ bool MainWindow::command(ICommandEvent& event)
             1211);
         return true;
 
-    // The settings dialogs, product information and Find are wired in with the dialogs themselves.
+    case 108: {
+        LocationDialog dialog(&chart, cityList, settings);
+        dialog.showModally();
+        if (dialog.result()) {
+            chart.locationChanged();
+            chart.refresh();
+        }
+        return true;
+    }
+    case 119: {
+        IDate date;
+        ITime time;
+        int daylightSaving = 0;
+        chart.getDateTime(date, time, daylightSaving);
+        DateTimeDialog dialog(&chart, &date, &time, settings);
+        dialog.showModally();
+        // setDateTime repaints the chart itself.
+        if (dialog.result())
+            chart.setDateTime(date, time, settings->timeZone(), settings->longitude(),
+                              settings->daylightSaving());
+        return true;
+    }
+    case 124: {
+        ProductInfoDialog dialog(&chart);
+        dialog.showModally();
+        return true;
+    }
+
+    // The other settings dialogs and Find are wired in with the dialogs themselves.
     case 105:
-    case 108:
     case 110:
     case 111:
     case 113:
-    case 119:
     case 122:
-    case 124:
     case 129:
     case 130:
     case 131:
