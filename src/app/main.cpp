@@ -9,12 +9,15 @@
 #include "platform/ihelp_window.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
 namespace {
 
-constexpr unsigned long mainResourceId = 100;
-constexpr unsigned long helpTableId = 100;
+using namespace resources;
+
+constexpr unsigned long mainResourceId = mainWindowId;
+constexpr unsigned long helpTableId = mainWindowId;
 
 } // namespace
 
@@ -32,16 +35,16 @@ int main(int argc, char** argv)
     parseCommandLine(argc, argv, settings);
 
     IResourceLibrary resources;
-    IString title = resources.loadString(1000);
+    IString title = resources.loadString(string_id::productName);
     MainWindow mainWindow(title, mainResourceId, &cityList, &starDatabase, &settings);
     IHelpWindow helpWindow(helpTableId, &mainWindow);
     try {
-        helpWindow.addLibraries(resources.loadString(1300));
-        helpWindow.setTitle(resources.loadString(1301));
+        helpWindow.addLibraries(resources.loadString(string_id::helpFile));
+        helpWindow.setTitle(resources.loadString(string_id::helpTitle));
     } catch (const IException&) {
         IMessageBox box(&mainWindow);
-        box.setTitle(resources.loadString(1301));
-        box.show(resources.loadString(1302),
+        box.setTitle(resources.loadString(string_id::helpTitle));
+        box.show(resources.loadString(string_id::helpFileMissing),
                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         helpAvailable = 0;
     }
@@ -55,7 +58,7 @@ int main(int argc, char** argv)
         application.run();
     } catch (const IException& exception) {
         IMessageBox box(&mainWindow);
-        box.setTitle(resources.loadString(1014));
+        box.setTitle(resources.loadString(string_id::exceptionTitle));
         box.show(exception.text(), IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
     }
     // The locals go in reverse order; the chart stops its paint thread before it goes.

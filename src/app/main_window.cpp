@@ -7,6 +7,7 @@
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
 #include <new>
@@ -15,16 +16,18 @@ IRectangle savedFrameRect;
 
 namespace {
 
-constexpr unsigned long statusLineId = 127;
+using namespace resources;
+
+constexpr unsigned long statusLineId = command::statusLine;
 
 // Menu items whose states the pop-up menu copies, and the other items the window touches.
-constexpr unsigned long zoomInItem = 114;
-constexpr unsigned long zoomOutItem = 115;
-constexpr unsigned long fullScreenItem = 117;
-constexpr unsigned long freezeItem = 120;
-constexpr unsigned long thawItem = 121;
+constexpr unsigned long zoomInItem = command::zoomIn;
+constexpr unsigned long zoomOutItem = command::zoomOut;
+constexpr unsigned long fullScreenItem = command::fullScreen;
+constexpr unsigned long freezeItem = command::freeze;
+constexpr unsigned long thawItem = command::thaw;
 
-constexpr unsigned long keysHelpPanel = 125;
+constexpr unsigned long keysHelpPanel = help_panel::keysHelp;
 
 // The arrow, page and direction keys: the letter each passes to the view state.
 struct ViewKey {
@@ -34,9 +37,11 @@ struct ViewKey {
 };
 
 constexpr ViewKey viewKeys[] = {
-    {142, 'u', true},  {143, 'd', true},  {146, 'U', true},  {147, 'D', true},  {158, 'h', true},
-    {159, 'z', true},  {160, 'n', true},  {144, 'r', false}, {145, 'l', false}, {148, 'R', false},
-    {149, 'L', false}, {154, 'n', false}, {155, 's', false}, {156, 'e', false}, {157, 'w', false},
+    {command::tiltUp, 'u', true},       {command::tiltDown, 'd', true},    {command::tiltUpFar, 'U', true},
+    {command::tiltDownFar, 'D', true},  {command::horizon, 'h', true},     {command::zenith, 'z', true},
+    {command::nadir, 'n', true},        {command::panRight, 'r', false},   {command::panLeft, 'l', false},
+    {command::panRightFar, 'R', false}, {command::panLeftFar, 'L', false}, {command::north, 'n', false},
+    {command::south, 's', false},       {command::east, 'e', false},       {command::west, 'w', false},
 };
 
 const ViewKey* viewKeyFor(unsigned long command)
@@ -150,7 +155,7 @@ void MainWindow::toggleFullScreen()
 bool MainWindow::showPopupMenu(const IPoint& point)
 {
     // Left to the framework: it goes once it has been dismissed, or with this window.
-    auto* popup = new (std::nothrow) IPopUpMenu(100, this);
+    auto* popup = new (std::nothrow) IPopUpMenu(mainWindowId, this);
     if (!popup)
         return true;
     popup->setAutoDeleteObject();
@@ -181,7 +186,7 @@ void MainWindow::updateStatusLine()
 {
     IString time;
     chart.timeText(time);
-    statusLine.setText(settings->directionText() + loadString(1011) + time);
+    statusLine.setText(settings->directionText() + loadString(string_id::localTimeCaption) + time);
 }
 
 bool MainWindow::sendCommand(unsigned long commandId)
@@ -192,42 +197,42 @@ bool MainWindow::sendCommand(unsigned long commandId)
 
 bool MainWindow::lineUp(IScrollEvent&)
 {
-    return sendCommand(142);
+    return sendCommand(command::tiltUp);
 }
 
 bool MainWindow::lineDown(IScrollEvent&)
 {
-    return sendCommand(143);
+    return sendCommand(command::tiltDown);
 }
 
 bool MainWindow::pageUp(IScrollEvent&)
 {
-    return sendCommand(146);
+    return sendCommand(command::tiltUpFar);
 }
 
 bool MainWindow::pageDown(IScrollEvent&)
 {
-    return sendCommand(147);
+    return sendCommand(command::tiltDownFar);
 }
 
 bool MainWindow::lineLeft(IScrollEvent&)
 {
-    return sendCommand(145);
+    return sendCommand(command::panLeft);
 }
 
 bool MainWindow::lineRight(IScrollEvent&)
 {
-    return sendCommand(144);
+    return sendCommand(command::panRight);
 }
 
 bool MainWindow::pageLeft(IScrollEvent&)
 {
-    return sendCommand(149);
+    return sendCommand(command::panLeftFar);
 }
 
 bool MainWindow::pageRight(IScrollEvent&)
 {
-    return sendCommand(148);
+    return sendCommand(command::panRightFar);
 }
 
 bool MainWindow::scrollBoxPosition(IScrollEvent& event)
@@ -252,8 +257,9 @@ bool MainWindow::systemCommand(ICommandEvent& event)
     if (event.commandId() != SC_CLOSE)
         return false;
     IMessageBox box(this);
-    const IMessageBox::Response answer = box.show(
-        loadString(1019), IMessageBox::okCancelButton | IMessageBox::informationIcon | IMessageBox::moveable);
+    const IMessageBox::Response answer =
+        box.show(loadString(string_id::confirmEnd),
+                 IMessageBox::okCancelButton | IMessageBox::informationIcon | IMessageBox::moveable);
     if (answer != IMessageBox::ok)
         return true;
     chart.shutdown();
@@ -276,7 +282,7 @@ bool MainWindow::menuEnded(IMenuEvent&)
 {
     chart.setMenuEnded(1);
     // Posted, so that the press that closed the menu, already queued, is seen first.
-    postEvent(WM_COMMAND, IEventData(165), IEventData(0));
+    postEvent(WM_COMMAND, IEventData(command::menuEnded), IEventData(0));
     return true;
 }
 
@@ -288,7 +294,8 @@ template <class Save> void MainWindow::saveWithConfirmation(Save save, unsigned 
         box.show(loadString(messageId),
                  IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::moveable);
     } catch (const IAccessError&) {
-        box.show(loadString(1208), IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+        box.show(loadString(string_id::profileWriteFailed),
+                 IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
     }
 }
 
@@ -302,27 +309,27 @@ bool MainWindow::command(ICommandEvent& event)
     }
 
     switch (event.commandId()) {
-    case 102:
-        saveWithConfirmation([this] { settings->saveLocation(); }, 1209);
+    case command::saveLocation:
+        saveWithConfirmation([this] { settings->saveLocation(); }, string_id::locationSaved);
         return true;
-    case 103:
+    case command::savePreferences:
         saveWithConfirmation(
             [this] {
                 settings->setDisplayFont(chart.font());
                 settings->savePreferences();
             },
-            1210);
+            string_id::preferencesSaved);
         return true;
-    case 104:
+    case command::saveWindowPlacement:
         saveWithConfirmation(
             [this] {
                 settings->setWindowRect(IRectangle(position(), size()));
                 settings->saveWindowRect();
             },
-            1211);
+            string_id::windowPlacementSaved);
         return true;
 
-    case 108: {
+    case command::setLocation: {
         LocationDialog dialog(&chart, cityList, settings);
         dialog.showModally();
         if (dialog.result()) {
@@ -331,7 +338,7 @@ bool MainWindow::command(ICommandEvent& event)
         }
         return true;
     }
-    case 119: {
+    case command::setDateTime: {
         IDate date;
         ITime time;
         int daylightSaving = 0;
@@ -344,74 +351,74 @@ bool MainWindow::command(ICommandEvent& event)
                               settings->daylightSaving());
         return true;
     }
-    case 124: {
+    case command::productInformation: {
         ProductInfoDialog dialog(&chart);
         dialog.showModally();
         return true;
     }
 
     // The other settings dialogs and Find are wired in with the dialogs themselves.
-    case 105:
-    case 110:
-    case 111:
-    case 113:
-    case 122:
-    case 129:
-    case 130:
-    case 131:
-    case 132:
+    case command::print:
+    case command::setStars:
+    case command::setColours:
+    case command::selectObjects:
+    case command::timeRates:
+    case command::findConstellation:
+    case command::findStar:
+    case command::findDeepSky:
+    case command::findSolarSystem:
         return true;
 
-    case 109:
+    case command::setFont:
         chart.chooseFont();
         return true;
-    case 114:
+    case command::zoomIn:
         if (settings->zoomBy(1.5))
             refresh();
         return true;
-    case 115:
+    case command::zoomOut:
         if (settings->zoomBy(0.6666666666666666))
             refresh();
         return true;
-    case 117:
+    case command::fullScreen:
         toggleFullScreen();
         return true;
-    case 120:
+    case command::freeze:
         chart.freeze();
         enableDisableItems(thawItem, freezeItem);
         return true;
-    case 121:
+    case command::thaw:
         chart.thaw();
         enableDisableItems(freezeItem, thawItem);
         return true;
-    case 127:
+    case command::statusLine:
         updateStatusLine();
         return true;
-    case 141:
+    case command::usingHelp:
         if (IHelpWindow* help = IHelpWindow::helpWindow(this))
             help->show(IHelpWindow::usingHelp);
         return true;
 
-    case 150:
+    case command::cancelRubberBand:
         chart.cancelRubberBand();
         return true;
-    case 151:
+    case command::previousView:
         chart.previousView();
         return true;
-    case 152:
+    case command::previousZoom:
         chart.previousZoom();
         return true;
-    case 161:
+    case command::ignoredKey:
         // The shifted arrow and page keys are taken so that nothing acts on them.
         return true;
-    case 162:
+    case command::startPrintJob:
         // Sent by the printing dialog, which starts the print job when printing is wired in.
         return true;
-    case 164: {
+    case command::popUpMenu: {
         const IPoint inChart(event.parameter2().number1(), event.parameter2().number2());
         return showPopupMenu(IWindow::mapPoint(inChart, chart.handle(), handle()));
     }
-    case 165:
+    case command::menuEnded:
         chart.setMenuEnded(0);
         return true;
     default:

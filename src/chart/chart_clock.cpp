@@ -3,9 +3,10 @@
 
 #include "platform/ifont_dialog.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 
 namespace {
-constexpr unsigned long fontDialogTitle = 1480;
+constexpr unsigned long fontDialogTitle = resources::string_id::fontDialogTitle;
 }
 
 void ChartWindow::getDateTime(IDate& date, ITime& time, int& daylightSaving)

@@ -63,7 +63,7 @@ void drawConstellations(RenderContext& context, const StarDatabase& database)
 {
     const Settings& settings = *context.settings;
     IPresentationSpace& space = *context.hps;
-    space.setColour(settings.colour(0));
+    space.setColour(settings.colour(Settings::slotConstellations));
     space.setMix(context.mix);
     if (settings.showConstellationLines())
         drawFigures(context, database);

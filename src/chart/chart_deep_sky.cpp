@@ -32,7 +32,7 @@ void drawDeepSky(RenderContext& context, const StarDatabase& database, SymbolBit
     if (!settings.showDeepSky() || !context.keepDrawing())
         return;
     IPresentationSpace& space = *context.hps;
-    space.setColour(settings.colour(8));
+    space.setColour(settings.colour(Settings::slotDeepSky));
     space.setMix(context.mix);
     space.setPattern(PATSYM_SOLID);
 

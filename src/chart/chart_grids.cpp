@@ -13,9 +13,9 @@ using detail::degreesToRadians;
 using detail::pi;
 
 constexpr int linesPerFamily = 24;
-constexpr int altAzSlot = 5;
-constexpr int equatorialSlot = 4;
-constexpr int eclipticSlot = 2;
+constexpr int altAzSlot = Settings::slotAltAzGrid;
+constexpr int equatorialSlot = Settings::slotCelestialGrid;
+constexpr int eclipticSlot = Settings::slotSun;
 
 // What tells the two grids apart: their frame's projection and how a line's longitude is counted.
 struct GridFrame {

@@ -2,6 +2,7 @@
 #include "chart/chart_layers.hpp"
 #include "chart/chart_window.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <array>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 using detail::coordinate;
 using detail::degreesToRadians;
 
-constexpr unsigned long compassLabelsId = 1520;
+constexpr unsigned long compassLabelsId = resources::string_id::compassLabels;
 constexpr std::array<int, 8> compassAzimuths = {0, 45, 90, 135, 180, 225, 270, 315};
 using CompassLabels = std::array<IString, 8>;
 
@@ -137,7 +138,7 @@ void drawHorizon(RenderContext& context)
         return;
 
     IPresentationSpace& space = *context.hps;
-    const int horizonColour = settings.colour(6);
+    const int horizonColour = settings.colour(Settings::slotHorizon);
     space.setColour(horizonColour);
     space.setMix(FM_OVERPAINT);
     space.setPattern(PATSYM_DENSE6);

@@ -5,6 +5,7 @@
 #include "chart/projection.hpp"
 #include "platform/ievent.hpp"
 #include "platform/ipresentation_space.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr unsigned long statusLineCommand = 127;
-constexpr unsigned long popUpMenuCommand = 164;
+constexpr unsigned long statusLineCommand = resources::command::statusLine;
+constexpr unsigned long popUpMenuCommand = resources::command::popUpMenu;
 // A box no larger than this both ways is a click: it recentres without zooming.
 constexpr int largestClickBox = 7;
 

@@ -17,9 +17,9 @@ constexpr long planetPaper = 3200000;
 constexpr long sunMoonScreen = 5L << 16;
 constexpr long sunMoonPaper = 4000000;
 
-constexpr int planetSlot = 1;
-constexpr int sunSlot = 2;
-constexpr int moonSlot = 3;
+constexpr int planetSlot = Settings::slotPlanets;
+constexpr int sunSlot = Settings::slotSun;
+constexpr int moonSlot = Settings::slotMoon;
 
 class BodyPainter {
   public:

@@ -85,7 +85,7 @@ void drawStarNames(RenderContext& context, const StarDatabase& database, const S
 {
     IPresentationSpace& space = *context.hps;
     const Settings& settings = *context.settings;
-    space.setColour(settings.colour(7));
+    space.setColour(settings.colour(Settings::slotStarNames));
     space.setMix(context.mix);
 
     int halfBlank = 0;
@@ -119,7 +119,7 @@ void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitma
     IPresentationSpace& space = *context.hps;
     const Settings& settings = *context.settings;
     // On screen the symbols carry their own colours; on paper the circles take this one.
-    space.setColour(settings.colour(9));
+    space.setColour(settings.colour(Settings::slotStars));
     space.setMix(FM_OVERPAINT);
 
     const StarLimits limits = starLimits(settings);

@@ -2,16 +2,17 @@
 
 #include "platform/iresource.hpp"
 #include "platform/isemaphore.hpp"
+#include "resources/resource_ids.hpp"
 
 namespace {
 
 // Milliseconds; the period of a first start.
 constexpr int defaultUpdatePeriod = 60000;
 
-constexpr unsigned long statusLineCommand = 127;
+constexpr unsigned long statusLineCommand = resources::command::statusLine;
 constexpr long shutdownWaitMs = 20000;
-constexpr unsigned long firstBitmapId = 133;
-constexpr int backgroundSlot = 10;
+constexpr unsigned long firstBitmapId = resources::bitmap::firstStarSymbol;
+constexpr int backgroundSlot = Settings::slotBackground;
 
 class PaintThreadFn : public IThreadFn {
   public:

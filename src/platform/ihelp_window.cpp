@@ -6,6 +6,7 @@
 #include "platform/qt/text.hpp"
 #include "platform/qt/window_core.hpp"
 #include "resources/help_table.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +24,11 @@
 #include <regex>
 #include <sstream>
 #include <vector>
+
+// The resources' menus and keys name these system commands by their values.
+static_assert(SC_CLOSE == resources::system_command::close);
+static_assert(SC_HELPKEYS == resources::system_command::keysHelp);
+static_assert(SC_HELPEXTENDED == resources::system_command::generalHelp);
 
 namespace {
 

@@ -9,6 +9,14 @@
 // Attribute setters take plain ints (the chart keeps mixes and colours in int fields); a value that is not
 // one of the constants below is ignored and the attribute keeps its value.
 //
+// Pels on a device whose unit is not a pel (paper, in 0.001 inch): wherever this file speaks of pels (the
+// steps of a line type, the cells of a fill pattern, the pel of setPel, the pels of a bitmap) it means the
+// screen's pel scaled to the device, a square 1/96 inch wide, about 10.4 units of 0.001 inch. So a dotted
+// line on paper has a dot every 1/48 inch, a fill pattern repeats every 1/12 inch anchored at device (0, 0),
+// and a symbol bitmap is as large as on a 96-pel-per-inch screen: a layer's paper form looks like its screen
+// form. A pel of setPel or of a bitmap covers the square whose lower-left corner is at the point. Line widths
+// stay multiples of the device's normal line width (see LineWidth).
+//
 // A presentation space is used by one thread at a time. Kinds: the image space (image_space.hpp), the
 // recording space (recording_presentation_space.hpp) and the printer space.
 #include "platform/ibitmap.hpp"
@@ -56,9 +64,9 @@ enum BackgroundMix : int {
     BM_LEAVEALONE = 5, // they are left as they are (the default)
 };
 
-// Fill patterns of boxes, filled arcs and areas: 8 x 8 pels, anchored at device (0, 0) and repeated.
-// One bits take the current colour with the foreground mix, zero bits the background colour with the
-// background mix.
+// Fill patterns of boxes, filled arcs and areas: 8 x 8 pels (on paper: pels of 1/96 inch, see above),
+// anchored at device (0, 0) and repeated. One bits take the current colour with the foreground mix, zero bits
+// the background colour with the background mix.
 enum PatternSymbol : int {
     // A sparse dot pattern (a quarter of the pels). Row bytes for y mod 8 = 0 .. 7, counted from the bottom;
     // bit 7 is x mod 8 = 0: 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22.
@@ -67,8 +75,9 @@ enum PatternSymbol : int {
     PATSYM_BLANK = 64, // every bit zero
 };
 
-// Line types: fixed pel patterns of 8 steps, one step per pel along the line's longer axis, starting with the
-// first bit at the first pel. The pattern runs on along connected lines and starts again after a move.
+// Line types: fixed pel patterns of 8 steps, one step per pel along the line's longer axis (on paper: per
+// 1/96 inch, see above), starting with the first bit at the first pel. The pattern runs on along connected
+// lines and starts again after a move.
 enum LineType : int {
     LINETYPE_SOLID = 0,     // 11111111 (the default)
     LINETYPE_DOT = 1,       // 10101010

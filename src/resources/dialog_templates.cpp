@@ -1,6 +1,7 @@
 #include "resources/dialog_templates.hpp"
 
 #include "resources/program_icon.hpp"
+#include "resources/resource_ids.hpp"
 
 namespace resources {
 namespace {
@@ -62,9 +63,9 @@ constexpr DialogControl dateTime[] = {
 };
 
 constexpr DialogTemplate templates[] = {
-    {124, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
-    {200, "Location", dialogFrame, 0, 0, 288, 162, location},
-    {310, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
+    {window::productInformation, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
+    {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
+    {window::dateTimeDialog, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
 };
 
 } // namespace

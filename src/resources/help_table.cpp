@@ -1,72 +1,76 @@
 #include "resources/help_table.hpp"
 
+#include "resources/resource_ids.hpp"
+
 namespace resources {
 namespace {
 
 constexpr HelpWindowEntry mainHelpTable[] = {
-    {100, 100, 100},
+    {window::main, mainWindowId, help_panel::main},
     // The product-information and printing-progress windows share the main window's help.
-    {124, 100, 100},
-    {200, 200, 200},
-    {300, 300, 300},
-    {310, 310, 310},
-    {350, 350, 350},
-    {380, 380, 380},
-    {400, 400, 400},
-    {440, 440, 440},
-    {450, 100, 100},
-    {500, 500, 500},
-    {510, 510, 510},
+    {window::productInformation, mainWindowId, help_panel::main},
+    // Each dialog has the subtable and extended-help panel of its own id.
+    {window::locationDialog, window::locationDialog, window::locationDialog},
+    {window::fontDialog, window::fontDialog, window::fontDialog},
+    {window::dateTimeDialog, window::dateTimeDialog, window::dateTimeDialog},
+    {window::timeRatesDialog, window::timeRatesDialog, window::timeRatesDialog},
+    {window::starParametersDialog, window::starParametersDialog, window::starParametersDialog},
+    {window::selectObjectsDialog, window::selectObjectsDialog, window::selectObjectsDialog},
+    {window::printDialog, window::printDialog, window::printDialog},
+    {window::printingDialog, mainWindowId, help_panel::main},
+    {window::coloursDialog, window::coloursDialog, window::coloursDialog},
+    {window::findObjectDialog, window::findObjectDialog, window::findObjectDialog},
 };
 
+// Each menu item has the panel of its own id, but for Close and the Direction items.
 constexpr HelpItemEntry mainSubtable[] = {
-    {102, 102},
-    {103, 103},
-    {104, 104},
-    {105, 105},
-    {32772, 106}, // Close
-    {108, 108},
-    {109, 109},
-    {110, 110},
-    {111, 111},
-    {113, 113},
-    {114, 114},
-    {115, 115},
-    {117, 117},
-    {119, 119},
-    {120, 120},
-    {121, 121},
-    {122, 122},
-    {128, 128},
-    {129, 129},
-    {130, 130},
-    {131, 131},
-    {132, 132},
-    {151, 151},
-    {152, 152},
+    {command::saveLocation, command::saveLocation},
+    {command::savePreferences, command::savePreferences},
+    {command::saveWindowPlacement, command::saveWindowPlacement},
+    {command::print, command::print},
+    {system_command::close, help_panel::close},
+    {command::setLocation, command::setLocation},
+    {command::setFont, command::setFont},
+    {command::setStars, command::setStars},
+    {command::setColours, command::setColours},
+    {command::selectObjects, command::selectObjects},
+    {command::zoomIn, command::zoomIn},
+    {command::zoomOut, command::zoomOut},
+    {command::fullScreen, command::fullScreen},
+    {command::setDateTime, command::setDateTime},
+    {command::freeze, command::freeze},
+    {command::thaw, command::thaw},
+    {command::timeRates, command::timeRates},
+    {command::findMenu, command::findMenu},
+    {command::findConstellation, command::findConstellation},
+    {command::findStar, command::findStar},
+    {command::findDeepSky, command::findDeepSky},
+    {command::findSolarSystem, command::findSolarSystem},
+    {command::previousView, command::previousView},
+    {command::previousZoom, command::previousZoom},
     // The Direction submenu and its items share one panel.
-    {153, 153},
-    {154, 153},
-    {155, 153},
-    {156, 153},
-    {157, 153},
-    {158, 153},
-    {159, 153},
-    {160, 153},
+    {command::directionMenu, help_panel::direction},
+    {command::north, help_panel::direction},
+    {command::south, help_panel::direction},
+    {command::east, help_panel::direction},
+    {command::west, help_panel::direction},
+    {command::horizon, help_panel::direction},
+    {command::zenith, help_panel::direction},
+    {command::nadir, help_panel::direction},
 };
 
 } // namespace
 
 std::span<const HelpWindowEntry> helpTable(unsigned long tableId)
 {
-    if (tableId == 100)
+    if (tableId == mainWindowId)
         return mainHelpTable;
     return {};
 }
 
 std::span<const HelpItemEntry> helpSubtable(unsigned long subtableId)
 {
-    if (subtableId == 100)
+    if (subtableId == mainWindowId)
         return mainSubtable;
     return {};
 }

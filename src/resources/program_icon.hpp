@@ -1,10 +1,12 @@
 #pragma once
 // The program's icon (pointer resource 100): main window and product information.
+#include "resources/resource_ids.hpp"
+
 #include <cstdint>
 
 namespace resources {
 
-inline constexpr unsigned long programIconId = 100;
+inline constexpr unsigned long programIconId = mainWindowId;
 
 struct IconImage {
     int width;

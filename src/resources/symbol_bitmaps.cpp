@@ -1,5 +1,9 @@
 #include "resources/symbol_bitmaps.hpp"
 
+#include "resources/resource_ids.hpp"
+
+#include <iterator>
+
 namespace resources {
 
 namespace {
@@ -73,11 +77,12 @@ constexpr std::uint8_t deepSky[] = {
     K, K, K, K, P, K, K, K, K, //
 };
 
-constexpr unsigned long firstId = 133;
+constexpr unsigned long firstId = bitmap::firstStarSymbol;
 constexpr SymbolBitmap bitmaps[] = {
     {5, 5, star1}, {5, 5, star2}, {5, 5, star3}, {5, 5, star4},
     {5, 5, star5}, {5, 5, star6}, {5, 5, star7}, {9, 9, deepSky},
 };
+static_assert(firstId + std::size(bitmaps) - 1 == bitmap::deepSkySymbol);
 
 } // namespace
 

@@ -64,20 +64,6 @@ enum FontAttribute : std::uint32_t {
     fontOutline = 0x10,
 };
 
-enum ColourSlot {
-    slotConstellations = 0,
-    slotPlanets = 1,
-    slotSun = 2,
-    slotMoon = 3,
-    slotCelestialGrid = 4,
-    slotAltAzGrid = 5,
-    slotHorizon = 6,
-    slotStarNames = 7,
-    slotDeepSky = 8,
-    slotStars = 9,
-    slotBackground = 10,
-};
-
 // Profile integers are 32-bit words; a wider stored number keeps its low 32 bits.
 int word(long value)
 {

@@ -8,7 +8,21 @@
 
 class Settings : public ViewState {
   public:
-    static constexpr int colourSlots = 11;
+    // What each colour slot colours.
+    enum ColourSlot : int {
+        slotConstellations = 0,
+        slotPlanets = 1,
+        slotSun = 2, // and the ecliptic
+        slotMoon = 3,
+        slotCelestialGrid = 4,
+        slotAltAzGrid = 5,
+        slotHorizon = 6,
+        slotStarNames = 7,
+        slotDeepSky = 8,
+        slotStars = 9,
+        slotBackground = 10,
+    };
+    static constexpr int colourSlots = slotBackground + 1;
 
     // The view defaults, the platform's default font and empty texts; the other members hold what a
     // load from an empty profile would give them until load() fills them.
@@ -103,8 +117,7 @@ class Settings : public ViewState {
     bool windowRect(IRectangle& rect) const;
     void setWindowRect(IRectangle rect);
 
-    // Slots 0-10: constellations, planets, Sun, Moon, celestial grid, alt/az grid, horizon, star names,
-    // deep sky, stars, background. Values are taken as 8-bit colour indices.
+    // The colour index of a slot (see ColourSlot). Values are taken as 8-bit colour indices.
     int colour(int slot) const;
     void setColour(int slot, int colourIndex);
 

@@ -25,12 +25,6 @@
 #include <string>
 #include <vector>
 
-// Readable points in test failures.
-inline void PrintTo(const IPoint& point, std::ostream* out)
-{
-    *out << "(" << point.x << ", " << point.y << ")";
-}
-
 namespace layertest {
 
 using Op = RecordingPresentationSpace::Op;

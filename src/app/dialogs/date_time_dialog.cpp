@@ -3,13 +3,15 @@
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr unsigned long dateTimeTemplate = 310;
+using namespace resources;
+
 constexpr unsigned long monthId = 311;
 constexpr unsigned long dayId = 312;
 constexpr unsigned long yearId = 313;
@@ -20,12 +22,6 @@ constexpr unsigned long pmId = 317;
 constexpr unsigned long twentyFourHourId = 318;
 constexpr unsigned long daylightSavingId = 319;
 constexpr unsigned long computerClockId = 321;
-constexpr unsigned long okId = 1;
-constexpr unsigned long cancelId = 2;
-
-constexpr unsigned long productNameString = 1000;
-constexpr unsigned long invalidDateString = 1014;
-constexpr unsigned long titleString = 1400;
 
 constexpr int firstYear = 1900;
 constexpr int lastYear = 2099;
@@ -44,9 +40,9 @@ DateTimeDialog* dialogOf(IEvent& event)
 } // namespace
 
 DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValue, Settings* liveSettings)
-    : CenteredDialog(dateTimeTemplate, owner), date(dateValue), time(timeValue), settings(liveSettings)
+    : CenteredDialog(window::dateTimeDialog, owner), date(dateValue), time(timeValue), settings(liveSettings)
 {
-    ITitle(this, loadString(productNameString), loadString(titleString));
+    ITitle(this, loadString(string_id::productName), loadString(string_id::dateTimeTitle));
 
     monthSpin = new KeyForwardingSpinButton(monthId, this);
     daySpin = new KeyForwardingSpinButton(dayId, this);
@@ -229,7 +225,7 @@ void DateTimeDialog::ok()
         *time = ITime(hour, static_cast<int>(minuteSpin->value()), 0);
         result_ = 1;
     } else {
-        IMessageBox(this).show(loadString(invalidDateString),
+        IMessageBox(this).show(loadString(string_id::invalidInput),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         result_ = 0;
     }
@@ -260,13 +256,13 @@ bool DateTimeCommandHandler::command(ICommandEvent& event)
     if (!dialog)
         return false;
     switch (event.commandId()) {
-    case okId:
+    case command::ok:
         dialog->ok();
         return true;
     case computerClockId:
         dialog->setToComputerClock();
         return true;
-    case cancelId:
+    case command::cancel:
         dialog->result_ = 0;
         dialog->close();
         return true;

@@ -4,11 +4,13 @@
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
 namespace {
 
-constexpr unsigned long locationTemplate = 200;
+using namespace resources;
+
 constexpr unsigned long cityListId = 201;
 constexpr unsigned long longitudeId = 202;
 constexpr unsigned long latitudeId = 203;
@@ -16,14 +18,6 @@ constexpr unsigned long timeZoneId = 204;
 constexpr unsigned long daylightSavingId = 205;
 constexpr unsigned long okCityId = 206;
 constexpr unsigned long okCoordinatesId = 207;
-constexpr unsigned long cancelId = 2;
-
-constexpr unsigned long productNameString = 1000;
-constexpr unsigned long noCitiesString = 1008;
-constexpr unsigned long titleString = 1015;
-constexpr unsigned long longitudeRangeString = 1016;
-constexpr unsigned long latitudeRangeString = 1017;
-constexpr unsigned long timeZoneRangeString = 1018;
 
 IString loadString(unsigned long id)
 {
@@ -46,9 +40,9 @@ LocationDialog* dialogOf(IEvent& event)
 } // namespace
 
 LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings* liveSettings)
-    : CenteredDialog(locationTemplate, owner), cityList(cities), settings(liveSettings)
+    : CenteredDialog(window::locationDialog, owner), cityList(cities), settings(liveSettings)
 {
-    ITitle(this, loadString(productNameString), loadString(titleString));
+    ITitle(this, loadString(string_id::productName), loadString(string_id::locationTitle));
 
     okCityButton = new IPushButton(okCityId, this);
     okCoordinatesButton = new IPushButton(okCoordinatesId, this);
@@ -78,7 +72,7 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
         longitudeField->setFocus();
         okCoordinatesButton->enableDefault();
         okCityButton->disable();
-        cityListBox->addAsLast(loadString(noCitiesString));
+        cityListBox->addAsLast(loadString(string_id::noCities));
         cityListBox->disable();
     }
 
@@ -138,11 +132,11 @@ void LocationDialog::okCoordinates()
     Settings scratch;
     unsigned long failure = 0;
     if (!scratch.setLongitude(longitudeField->text()))
-        failure = longitudeRangeString;
+        failure = string_id::longitudeRange;
     else if (!scratch.setLatitude(latitudeField->text()))
-        failure = latitudeRangeString;
+        failure = string_id::latitudeRange;
     else if (!scratch.setTimeZone(timeZoneField->text()))
-        failure = timeZoneRangeString;
+        failure = string_id::timeZoneRange;
     if (failure) {
         IMessageBox(this).show(loadString(failure),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
@@ -164,7 +158,7 @@ bool LocationCommandHandler::command(ICommandEvent& event)
     if (!dialog)
         return false;
     switch (event.commandId()) {
-    case cancelId:
+    case command::cancel:
         dialog->result_ = 0;
         dialog->close();
         return true;

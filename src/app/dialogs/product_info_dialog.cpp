@@ -1,8 +1,6 @@
 #include "app/dialogs/product_info_dialog.hpp"
 
-namespace {
-constexpr unsigned long productInfoTemplate = 124;
-}
+#include "resources/resource_ids.hpp"
 
 bool ProductInfoCommandHandler::command(ICommandEvent& event)
 {
@@ -12,7 +10,8 @@ bool ProductInfoCommandHandler::command(ICommandEvent& event)
     return true;
 }
 
-ProductInfoDialog::ProductInfoDialog(IWindow* owner) : CenteredDialog(productInfoTemplate, owner)
+ProductInfoDialog::ProductInfoDialog(IWindow* owner)
+    : CenteredDialog(resources::window::productInformation, owner)
 {
     commandHandler.handleEventsFor(this);
 }

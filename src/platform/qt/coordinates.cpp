@@ -56,15 +56,22 @@ constexpr const char* placementProperty = "orlm.bottomLeftPlacement";
 // Watches a parent's resizes and re-places its children that keep a bottom-left placement.
 class ChildAnchor : public QObject {
   public:
-    explicit ChildAnchor(QWidget* parent) : QObject(parent) { parent->installEventFilter(this); }
+    explicit ChildAnchor(QWidget* parent) : QObject(parent)
+    {
+        setObjectName(name());
+        parent->installEventFilter(this);
+    }
 
     static void watch(QWidget* parent)
     {
-        if (!parent->findChild<ChildAnchor*>(QString(), Qt::FindDirectChildrenOnly))
+        // By name: without its own meta-object, findChild<ChildAnchor*> would take any QObject.
+        if (!parent->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
             new ChildAnchor(parent);
     }
 
   protected:
+    static QString name() { return QStringLiteral("orlm.childAnchor"); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Resize || watched != parent())
