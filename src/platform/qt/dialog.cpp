@@ -80,6 +80,8 @@ std::unique_ptr<WindowCore> makeTemplateControl(IWindow* dialog, const resources
     case ControlClass::staticText:
     case ControlClass::staticIcon:
     case ControlClass::groupBox:
+    case ControlClass::bitmap:
+    case ControlClass::filledRectangle:
         return makeTemplateStatic(dialog, control, rectangle);
     case ControlClass::pushButton:
         return makeTemplatePushButton(dialog, control, rectangle);
@@ -93,6 +95,8 @@ std::unique_ptr<WindowCore> makeTemplateControl(IWindow* dialog, const resources
         return makeTemplateRadioButton(dialog, control, rectangle);
     case ControlClass::spinButton:
         return makeTemplateSpinButton(dialog, control, rectangle);
+    case ControlClass::slider:
+        return makeTemplateSlider(dialog, control, rectangle);
     }
     return nullptr;
 }

@@ -77,6 +77,8 @@ std::unique_ptr<WindowCore> makeTemplateRadioButton(IWindow* dialog, const resou
                                                     const IRectangle& rectangle);
 std::unique_ptr<WindowCore> makeTemplateSpinButton(IWindow* dialog, const resources::DialogControl& control,
                                                    const IRectangle& rectangle);
+std::unique_ptr<WindowCore> makeTemplateSlider(IWindow* dialog, const resources::DialogControl& control,
+                                               const IRectangle& rectangle);
 
 // The dialog's font, or the font a template gives as "points.face" ("System Monospaced" is the
 // system's fixed-pitch font).
