@@ -2,6 +2,7 @@
 // 24-hour forms, OK, Set to computer date/time and the invalid-date box.
 #include "app/dialogs/date_time_dialog.hpp"
 #include "dialog_test_support.hpp"
+#include "platform/ihelp_window.hpp"
 #include "platform/local_clock.hpp"
 #include "settings/settings.hpp"
 
@@ -380,6 +381,19 @@ TEST_F(DateTimeTest, ArrowsSelectTheRadioButtonsOfTheirGroup)
         key(Qt::Key_Return);
     });
     EXPECT_EQ(time, ITime(8, 9, 0));
+}
+
+TEST_F(DateTimeTest, HelpShowsTheDialogsPanel)
+{
+    IHelpWindow help(100, &owner.frame);
+    help.addLibraries(IString(ORLM_RUN_DIR) + "/ORLM.HLP");
+    auto dialog = open(IDate(5, 5, 2026), ITime(8, 9));
+    runModally(*dialog, [&] {
+        click(controlOf<QPushButton>(*dialog, 320));
+        EXPECT_EQ(help.currentPanel(), 310u);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog->result(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialogs/location_dialog.hpp"
 #include "astronomy/city_list.hpp"
 #include "dialog_test_support.hpp"
+#include "platform/ihelp_window.hpp"
 #include "platform/iresource.hpp"
 #include "settings/settings.hpp"
 
@@ -335,6 +336,22 @@ TEST_F(LocationTest, ArrowsMoveAmongTheButtonsOfTheirGroup)
     const std::vector<QWidget*> expected{button(dialog, 207), button(dialog, 2), button(dialog, 206),
                                          button(dialog, 207), button(dialog, 206)};
     EXPECT_EQ(visited, expected);
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(LocationTest, HelpShowsTheDialogsPanelAndLeavesTheFocusWhereItWas)
+{
+    IHelpWindow help(100, &owner.frame);
+    help.addLibraries(IString(ORLM_RUN_DIR) + "/ORLM.HLP");
+    LocationDialog dialog(&owner.client, cities.get(), &settings);
+    runModally(dialog, [&] {
+        field(dialog, 203)->setFocus();
+        click(button(dialog, 208));
+        EXPECT_EQ(help.currentPanel(), 200u);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field(dialog, 203));
+        dialog.close();
+    });
     EXPECT_EQ(dialog.result(), 0);
 }
 

@@ -262,8 +262,9 @@ bool WindowCore::handleQtEvent(QWidget* widget, QEvent* event)
 {
     if (placementPending_ && widget->isVisible() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // Only the window manager's frame counts: a window just shown is not framed yet.
         const QMargins margins = frameMarginsOf(widget);
-        if (margins != appliedMargins_) {
+        if (!margins.isNull() && margins != appliedMargins_) {
             placementPending_ = false;
             applyTopLevel(pendingFrame_, margins);
         }
