@@ -81,7 +81,7 @@ void ChartWindow::printJob()
         device->startDocument(documentName);
         drawPrintPage(space);
         if (printHook)
-            printHook(PrintStage::pageDrawn);
+            printHook(PrintStage::pageDrawn, nullptr);
         if (printContinueFlag->load() != 0)
             device->endDocument();
         else
@@ -148,7 +148,7 @@ void ChartWindow::drawPrintPage(IPresentationSpace* ps)
 
     buildMatrices(context);
     if (printHook)
-        printHook(PrintStage::pageSetUp);
+        printHook(PrintStage::pageSetUp, &context);
     drawHorizon(context);
     drawDeepSky(context);
     drawStars(context);

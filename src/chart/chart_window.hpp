@@ -151,10 +151,11 @@ class ChartWindow : public ICanvas {
     // no frame is being drawn.
     using FrameHook = std::function<void(const RenderContext&)>;
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
-    // For tests: runs on the print job's thread once a page is set up, before its layers (pageSetUp), and
-    // once it is drawn, before the document is ended or aborted (pageDrawn). Set it while no job runs.
+    // For tests: runs on the print job's thread once a page is set up, before its layers (pageSetUp, with the
+    // page's context), and once it is drawn, before the document is ended or aborted (pageDrawn, with none).
+    // Set it while no job runs.
     enum class PrintStage { pageSetUp, pageDrawn };
-    using PrintHook = std::function<void(PrintStage)>;
+    using PrintHook = std::function<void(PrintStage, const RenderContext*)>;
     void setPrintHook(PrintHook hook) { printHook = std::move(hook); }
 
   private:

@@ -3,7 +3,6 @@
 #include "platform/cp850.hpp"
 #include "platform/qt_bridge.hpp"
 
-#include <QBitmap>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -215,17 +214,41 @@ void PrinterPresentationSpace::fillWithPattern(const QPainterPath& path)
     case PATSYM_SOLID:
         painter_.fillPath(path, colourOf(colour()));
         break;
-    case PATSYM_DENSE6: {
-        // One bit of the pattern is one screen pel; the pattern's rows count from the page's bottom.
-        static const QBitmap bits = QBitmap::fromData(QSize(8, 8), dense6Rows, QImage::Format_Mono);
-        QBrush brush(colourOf(colour()), bits);
-        brush.setTransform(QTransform(pelSize, 0, 0, -pelSize, 0, page_.height));
-        painter_.fillPath(path, brush);
+    case PATSYM_DENSE6:
+        fillWithPels(path, dense6Rows);
         break;
-    }
     default:
         break;
     }
+}
+
+void PrinterPresentationSpace::fillWithPels(const QPainterPath& path, const unsigned char* rows)
+{
+    // The pels of the pattern that lie under the path, as one path of squares clipped to it. (Qt's PDF
+    // output of tiled bitmap brushes is neither sized nor coloured as asked.) Rows count from the page's
+    // bottom; bit 7 of a row is the pel at x mod 8 = 0.
+    const QRectF bounds = path.boundingRect().intersected(QRectF(0, 0, page_.width, page_.height));
+    if (bounds.isEmpty())
+        return;
+    const auto firstPel = [](double v) { return static_cast<long>(std::floor(v / pelSize)); };
+    const long i0 = firstPel(bounds.left());
+    const long i1 = firstPel(bounds.right());
+    const long j0 = firstPel(page_.height - bounds.bottom());
+    const long j1 = firstPel(page_.height - bounds.top());
+    QPainterPath pels;
+    for (long j = j0; j <= j1; ++j) {
+        const unsigned char bits = rows[j & 7];
+        if (!bits)
+            continue;
+        const double top = page_.height - (j + 1) * pelSize;
+        for (long i = i0; i <= i1; ++i)
+            if (bits & (0x80 >> (i & 7)))
+                pels.addRect(QRectF(i * pelSize, top, pelSize, pelSize));
+    }
+    painter_.save();
+    painter_.setClipPath(path, Qt::IntersectClip);
+    painter_.fillPath(pels, colourOf(colour()));
+    painter_.restore();
 }
 
 void PrinterPresentationSpace::box(int control, IPoint corner)

@@ -65,6 +65,7 @@ class PrinterPresentationSpace : public IPresentationSpace {
     QColor colourOf(int index) const;
     // Fills `path` (device coordinates) with the current pattern and background mix.
     void fillWithPattern(const QPainterPath& path);
+    void fillWithPels(const QPainterPath& path, const unsigned char* rows);
     // A line in device coordinates with the current line type, continuing the type's pattern.
     void strokeSegment(QPointF from, QPointF to);
     void restartLineType() { lineTypePhase_ = 0.0; }

@@ -181,8 +181,9 @@ TEST_F(ChartPrinting, PortraitPageOnThePrintThreadShowsTheChartWithItsFourLabels
     ChartWindow& chart = buildChart();
     const std::thread::id testThread = std::this_thread::get_id();
     std::atomic<bool> onOtherThread{false};
-    chart.setPrintHook(
-        [&](ChartWindow::PrintStage) { onOtherThread = std::this_thread::get_id() != testThread; });
+    chart.setPrintHook([&](ChartWindow::PrintStage, const RenderContext*) {
+        onOtherThread = std::this_thread::get_id() != testThread;
+    });
 
     const auto before = pdfFiles();
     ASSERT_TRUE(print(chart));
@@ -214,8 +215,9 @@ TEST_F(ChartPrinting, LandscapePageWithThePrintThreadOffRunsInTheCommandAndCentr
     queue.driverData.orientation = IPrinterDriverData::landscape;
     const std::thread::id testThread = std::this_thread::get_id();
     std::atomic<bool> onThisThread{false};
-    chart.setPrintHook(
-        [&](ChartWindow::PrintStage) { onThisThread = std::this_thread::get_id() == testThread; });
+    chart.setPrintHook([&](ChartWindow::PrintStage, const RenderContext*) {
+        onThisThread = std::this_thread::get_id() == testThread;
+    });
 
     const auto before = pdfFiles();
     chart.startPrint(&request);
@@ -245,7 +247,7 @@ class ChartPrintCancel : public ChartPrinting, public ::testing::WithParamInterf
 TEST_P(ChartPrintCancel, AbortsTheDocumentAndNothingComesOut)
 {
     ChartWindow& chart = buildChart();
-    chart.setPrintHook([&](ChartWindow::PrintStage stage) {
+    chart.setPrintHook([&](ChartWindow::PrintStage stage, const RenderContext*) {
         if (stage == GetParam().stage)
             progress.continuePrinting = 0;
     });
@@ -267,7 +269,7 @@ TEST_F(ChartPrinting, AQueueThatCannotBeOpenedBeepsOnceAndStillEndsTheProgressDi
 {
     ChartWindow& chart = buildChart();
     bool drawn = false;
-    chart.setPrintHook([&](ChartWindow::PrintStage) { drawn = true; });
+    chart.setPrintHook([&](ChartWindow::PrintStage, const RenderContext*) { drawn = true; });
     openData.logicalAddress = "Gone";
     const int jobsBefore = jobCount();
     ASSERT_TRUE(print(chart));
@@ -283,7 +285,7 @@ TEST_F(ChartPrinting, ShutdownDuringAJobCancelsItAndWaitsForItsEnd)
     std::atomic<bool> inJob{false};
     std::atomic<bool> sawCancel{false};
     std::atomic<bool> jobDone{false};
-    chart.setPrintHook([&](ChartWindow::PrintStage stage) {
+    chart.setPrintHook([&](ChartWindow::PrintStage stage, const RenderContext*) {
         if (stage == ChartWindow::PrintStage::pageDrawn) {
             jobDone = true;
             return;
@@ -322,7 +324,7 @@ TEST_F(ChartPrinting, TheIdlePainterRunsInTheRegularClassWhileAJobRuns)
     ASSERT_EQ(IThread::priority(painterId), IThread::idleTime);
 
     std::atomic<int> duringJob{-1};
-    chart.setPrintHook([&](ChartWindow::PrintStage stage) {
+    chart.setPrintHook([&](ChartWindow::PrintStage stage, const RenderContext*) {
         if (stage == ChartWindow::PrintStage::pageSetUp)
             duringJob = IThread::priority(painterId);
     });
