@@ -82,10 +82,14 @@ void ChartWindow::printJob()
         drawPrintPage(space);
         if (printHook)
             printHook(PrintStage::pageDrawn, nullptr);
-        if (printContinueFlag->load() != 0)
-            device->endDocument();
-        else
+        if (printContinueFlag->load() != 0) {
+            // The queue sees the document only now: one that refuses it is reported like one that
+            // cannot be opened.
+            if (device->endDocument() == 0)
+                IAlarm::sound(WA_ERROR);
+        } else {
             device->abortDocument();
+        }
         device.reset();
     }
 

@@ -156,8 +156,9 @@ class ChartPrinting : public ::testing::Test {
     // Starts the job and waits for its end (command 163).
     bool print(ChartWindow& chart)
     {
+        const int before = progress.ended;
         chart.startPrint(&request);
-        return pumpUntil([&] { return progress.ended.load() > 0; }, 120000);
+        return pumpUntil([&] { return progress.ended.load() > before; }, 120000);
     }
 
     // Keeps a printed page in the build folder for a person to look at.
@@ -276,6 +277,41 @@ TEST_F(ChartPrinting, AQueueThatCannotBeOpenedBeepsOnceAndStillEndsTheProgressDi
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(progress.ended, 1);
     EXPECT_FALSE(drawn);
+    EXPECT_EQ(jobCount(), jobsBefore);
+}
+
+// Sets whether the test queue takes jobs.
+void acceptJobs(bool accept)
+{
+    QProcess process;
+    process.start(accept ? "cupsaccept" : "cupsreject", {queueName});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0);
+}
+
+TEST_F(ChartPrinting, AQueueThatRefusesJobsBeepsOnceWhetherAtTheStartOrAtTheEnd)
+{
+    ChartWindow& chart = buildChart();
+    bool drawn = false;
+    chart.setPrintHook([&](ChartWindow::PrintStage stage, const RenderContext*) {
+        drawn = true;
+        if (stage == ChartWindow::PrintStage::pageDrawn)
+            acceptJobs(false);
+    });
+    const int jobsBefore = jobCount();
+
+    // Taking no jobs when the job starts: no document.
+    acceptJobs(false);
+    ASSERT_TRUE(print(chart));
+    acceptJobs(true);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(drawn);
+
+    // Refusing the finished document.
+    ASSERT_TRUE(print(chart));
+    acceptJobs(true);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(beeps, 2);
     EXPECT_EQ(jobCount(), jobsBefore);
 }
 
