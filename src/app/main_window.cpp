@@ -1,6 +1,9 @@
 #include "app/main_window.hpp"
 
 #include "app/command_line.hpp"
+#include "app/dialogs/date_time_dialog.hpp"
+#include "app/dialogs/location_dialog.hpp"
+#include "app/dialogs/product_info_dialog.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
@@ -326,15 +329,40 @@ bool MainWindow::command(ICommandEvent& event)
             string_id::windowPlacementSaved);
         return true;
 
-    // The settings dialogs, product information and Find are wired in with the dialogs themselves.
+    case command::setLocation: {
+        LocationDialog dialog(&chart, cityList, settings);
+        dialog.showModally();
+        if (dialog.result()) {
+            chart.locationChanged();
+            chart.refresh();
+        }
+        return true;
+    }
+    case command::setDateTime: {
+        IDate date;
+        ITime time;
+        int daylightSaving = 0;
+        chart.getDateTime(date, time, daylightSaving);
+        DateTimeDialog dialog(&chart, &date, &time, settings);
+        dialog.showModally();
+        // setDateTime repaints the chart itself.
+        if (dialog.result())
+            chart.setDateTime(date, time, settings->timeZone(), settings->longitude(),
+                              settings->daylightSaving());
+        return true;
+    }
+    case command::productInformation: {
+        ProductInfoDialog dialog(&chart);
+        dialog.showModally();
+        return true;
+    }
+
+    // The other settings dialogs and Find are wired in with the dialogs themselves.
     case command::print:
-    case command::setLocation:
     case command::setStars:
     case command::setColours:
     case command::selectObjects:
-    case command::setDateTime:
     case command::timeRates:
-    case command::productInformation:
     case command::findConstellation:
     case command::findStar:
     case command::findDeepSky:

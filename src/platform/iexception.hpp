@@ -19,3 +19,9 @@ class IAccessError : public IException {
   public:
     using IException::IException;
 };
+
+// A request the framework cannot meet with the arguments given (no such control, no such template).
+class IInvalidParameter : public IException {
+  public:
+    using IException::IException;
+};

@@ -1,12 +1,17 @@
 #include "platform/iframe_window.hpp"
 
 #include "platform/ievent.hpp"
+#include "platform/iexception.hpp"
 #include "platform/qt/coordinates.hpp"
+#include "platform/qt/dialog.hpp"
 #include "platform/qt/frame_controls.hpp"
+#include "platform/qt/icon.hpp"
 #include "platform/qt/text.hpp"
 #include "platform/qt/window_core.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -30,6 +35,9 @@ class FrameWidget : public platform::Bridged<QWidget> {
     std::vector<Extension> extensions; // in the order added
     bool closing = false;
     bool inCloseEvent = false;
+    // Dialogs only: what the template made, and the modal loop while one runs.
+    std::unique_ptr<platform::DialogState> dialog;
+    QEventLoop* modalLoop = nullptr;
 
     static QWidget* widgetFor(const IWindowHandle& handle)
     {
@@ -138,6 +146,13 @@ class FrameWidget : public platform::Bridged<QWidget> {
         layoutChildren();
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        Bridged<QWidget>::hideEvent(event);
+        if (modalLoop)
+            modalLoop->quit();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -232,9 +247,107 @@ IFrameWindow::IFrameWindow(const IString& title, unsigned long windowId, unsigne
     setTitle(title);
     if (style & accelerator)
         platform::installAccelerators(this, windowId);
+    if (style & icon)
+        platform::widgetOf(this)->setWindowIcon(platform::iconPixmap(windowId));
 }
 
-IFrameWindow::~IFrameWindow() = default;
+namespace {
+
+const resources::DialogTemplate& dialogTemplateOf(const IResourceId& id)
+{
+    const resources::DialogTemplate* found = resources::dialogTemplate(id.id());
+    if (!found)
+        throw IInvalidParameter("No dialog template " + std::to_string(id.id()));
+    return *found;
+}
+
+unsigned long dialogStyle(const resources::DialogTemplate& t)
+{
+    unsigned long style = 0;
+    if (t.frameStyle & resources::frameTitleBar)
+        style |= IFrameWindow::titleBar;
+    if (t.frameStyle & resources::frameSystemMenu)
+        style |= IFrameWindow::systemMenu;
+    if (t.frameStyle & resources::frameDialogBorder)
+        style |= IFrameWindow::dialogBorder;
+    return style;
+}
+
+FrameWidget* makeDialogFrame(const resources::DialogTemplate& t)
+{
+    auto* frame = new FrameWidget(flagsFor(dialogStyle(t)) | Qt::Dialog);
+    // Closing a dialog never ends the program's message loop.
+    frame->setAttribute(Qt::WA_QuitOnClose, false);
+    frame->dialog = std::make_unique<platform::DialogState>();
+    frame->dialog->dialogTemplate = &t;
+    const platform::DialogUnits units(frame->font());
+    frame->setFixedSize(units.toPelsX(t.width), units.toPelsY(t.height));
+    return frame;
+}
+
+} // namespace
+
+IFrameWindow::IFrameWindow(const IResourceId& dialogTemplate, IWindow* owner)
+    : IWindow(std::make_unique<platform::WindowCore>(makeDialogFrame(dialogTemplateOf(dialogTemplate))),
+              dialogTemplate.id(), IWindow::desktopWindow(), owner),
+      style_(dialogStyle(dialogTemplateOf(dialogTemplate)))
+{
+    const resources::DialogTemplate& t = dialogTemplateOf(dialogTemplate);
+    setTitle(t.title);
+    // The window manager frames a dialog as it framed its owner's frame.
+    if (QWidget* ownerWidget = owner && owner != desktopWindow() ? platform::widgetOf(owner) : nullptr)
+        if (platform::WindowCore* ownerFrame =
+                platform::WindowCore::of(platform::windowOf(ownerWidget->window())))
+            core().expectFrameMargins(ownerFrame->frameMargins());
+    platform::buildDialogControls(this);
+    const platform::DialogUnits units(platform::widgetOf(this)->font());
+    moveTo(IPoint(units.toPelsX(t.x), units.toPelsY(t.y)));
+}
+
+IFrameWindow::~IFrameWindow()
+{
+    // The template's controls go while the dialog is still whole.
+    if (FrameWidget* frame = frameWidget(this); frame && frame->dialog)
+        frame->dialog->controls.clear();
+}
+
+IFrameWindow& IFrameWindow::showModally()
+{
+    FrameWidget* frame = frameWidget(this);
+    if (!frame || frame->modalLoop)
+        return *this;
+    QPointer<QWidget> ownerFrame;
+    if (owner() && owner() != desktopWindow())
+        if (QWidget* ownerWidget = platform::widgetOf(owner()))
+            ownerFrame = ownerWidget->window();
+    const bool disableOwner = ownerFrame && ownerFrame != frame && ownerFrame->isEnabled();
+    if (disableOwner)
+        ownerFrame->setEnabled(false);
+
+    auto token = core().alive;
+    show();
+    frame->raise();
+    frame->activateWindow();
+    QEventLoop loop;
+    if (frame->isVisible()) {
+        frame->modalLoop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (!*token)
+        return *this;
+    frame->modalLoop = nullptr;
+    if (disableOwner && ownerFrame) {
+        ownerFrame->setEnabled(true);
+        ownerFrame->activateWindow();
+    }
+    return *this;
+}
+
+bool IFrameWindow::isModal() const
+{
+    FrameWidget* frame = frameWidget(this);
+    return frame && frame->modalLoop;
+}
 
 IFrameWindow& IFrameWindow::setTitle(const IString& title)
 {
@@ -308,17 +421,35 @@ IFrameWindow& IFrameWindow::close()
     frame->closing = true;
     if (!frame->inCloseEvent)
         frame->close();
+    if (frame->modalLoop)
+        frame->modalLoop->quit();
     return *this;
 }
 
 void IFrameWindow::defaultProcedure(IEvent& event)
 {
-    if (event.eventId() == WM_SYSCOMMAND && ICommandEvent(event).commandId() == SC_CLOSE)
-        close();
+    FrameWidget* frame = frameWidget(this);
+    const bool isDialog = frame && frame->dialog;
+    if (event.eventId() == WM_SYSCOMMAND && ICommandEvent(event).commandId() == SC_CLOSE) {
+        // A dialog closes through its own buttons: the window manager's close is Cancel.
+        if (isDialog)
+            sendEvent(WM_COMMAND, IEventData(2), IEventData(0));
+        else
+            close();
+        return;
+    }
+    if (isDialog && event.eventId() == WM_CHAR && platform::handleDialogKey(this, event))
+        event.setResult(IEventData(1));
     // Other commands stop at the frame.
 }
 
 namespace platform {
+
+DialogState* dialogStateOf(const IWindow* window)
+{
+    FrameWidget* frame = frameWidget(window);
+    return frame ? frame->dialog.get() : nullptr;
+}
 
 void setFrameControl(IFrameWindow* frame, FrameControl control, QWidget* widget)
 {

@@ -8,6 +8,7 @@
 // Default processing: the system command SC_CLOSE (also what closing the frame from its title bar
 // sends) closes the frame; other commands that reach a frame go no further. The application's message
 // loop ends when the last visible frame has closed.
+#include "platform/iresource.hpp"
 #include "platform/iwindow.hpp"
 
 class IFrameWindow : public IWindow {
@@ -35,7 +36,21 @@ class IFrameWindow : public IWindow {
     // `windowId` doubles as the resource id of the frame's icon, menu and accelerator table.
     explicit IFrameWindow(const IString& title, unsigned long windowId = 0,
                           unsigned long style = defaultStyle);
+    // A dialog from dialog template `dialogTemplate` of the resources, owned by `owner` (the commands that
+    // no handler of the dialog takes go on to it): the template's title and frame style, the inside as
+    // large as the template says, and the template's controls (see icontrol.hpp). Created invisible, at
+    // the template's position on the desktop. Throws IInvalidParameter when there is no such template.
+    //
+    // The dialog's own keys (Enter, Esc, the arrows among buttons) are its default processing of
+    // WM_CHAR: they come after its handlers and after the control with the focus. Closing it from the
+    // window manager is command 2, as Esc.
+    IFrameWindow(const IResourceId& dialogTemplate, IWindow* owner);
     ~IFrameWindow() override;
+
+    // Shows the frame and runs a message loop until the frame is closed; the frame that holds the owner
+    // is disabled meanwhile and enabled and activated again afterwards.
+    IFrameWindow& showModally();
+    bool isModal() const;
 
     unsigned long style() const { return style_; }
 

@@ -3,6 +3,16 @@
 #include "platform/ibitmap.hpp"
 #include "platform/istring.hpp"
 
+// The id of a resource, where an id alone could be taken for another number.
+class IResourceId {
+  public:
+    IResourceId(unsigned long id) : id_(id) {}
+    unsigned long id() const { return id_; }
+
+  private:
+    unsigned long id_;
+};
+
 class IResourceLibrary {
   public:
     // The text of string `id` (code page 850); empty when the table has no such id.

@@ -1,8 +1,11 @@
 #include "platform/istatic_text.hpp"
 
 #include "platform/qt/control_factory.hpp"
+#include "platform/qt/dialog.hpp"
+#include "platform/qt/icon.hpp"
 #include "platform/qt/text.hpp"
 
+#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -16,9 +19,11 @@ void setUpStaticText(QLabel& label, platform::WindowCore&)
 } // namespace
 
 IStaticText::IStaticText(unsigned long windowId, IWindow* parent, IWindow* owner, const IRectangle& initial)
-    : IWindow(platform::makeControl<QLabel>(parent, initial, setUpStaticText), windowId, parent, owner)
+    : IControl(platform::makeControl<QLabel>(parent, initial, setUpStaticText), windowId, parent, owner)
 {
 }
+
+IStaticText::IStaticText(unsigned long id, IWindow* dialog) : IControl(id, dialog) {}
 
 IStaticText::~IStaticText() = default;
 
@@ -34,3 +39,42 @@ IString IStaticText::text() const
     auto* label = platform::controlWidget<QLabel>(this);
     return label ? platform::fromQString(label->text()) : IString();
 }
+
+namespace platform {
+
+// Static texts, icons and group boxes of a template.
+std::unique_ptr<WindowCore> makeTemplateStatic(IWindow* dialog, const resources::DialogControl& control,
+                                               const IRectangle& rectangle)
+{
+    using resources::ControlClass;
+    const QFont font = templateFont(control.font, widgetOf(dialog)->font());
+    if (control.controlClass == ControlClass::groupBox)
+        return makeControl<QGroupBox>(dialog, rectangle, [&](QGroupBox& box, WindowCore&) {
+            box.setTitle(toQString(control.text));
+            box.setFont(font);
+            box.setFocusPolicy(Qt::NoFocus);
+        });
+    if (control.controlClass == ControlClass::staticIcon) {
+        const QPixmap icon = iconPixmap(control.resourceId);
+        // Sized by the icon unless the template gives a size.
+        const IRectangle place = rectangle.isEmpty()
+                                     ? IRectangle(rectangle.bottomLeft(), ISize(icon.width(), icon.height()))
+                                     : rectangle;
+        return makeControl<QLabel>(dialog, place, [&](QLabel& label, WindowCore&) {
+            label.setPixmap(icon);
+            label.setAlignment(Qt::AlignCenter);
+            label.setFocusPolicy(Qt::NoFocus);
+        });
+    }
+    return makeControl<QLabel>(dialog, rectangle, [&](QLabel& label, WindowCore&) {
+        label.setTextFormat(Qt::PlainText);
+        label.setText(toQString(control.text));
+        label.setFont(font);
+        label.setAlignment(
+            ((control.style & resources::textCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
+            ((control.style & resources::textVerticallyCentred) ? Qt::AlignVCenter : Qt::AlignTop));
+        label.setFocusPolicy(Qt::NoFocus);
+    });
+}
+
+} // namespace platform

@@ -188,7 +188,8 @@ IPoint IWindow::position() const
     if (!widget)
         return IPoint();
     if (widget->isWindow())
-        return platform::fromQtDesktopRect(widget->frameGeometry()).bottomLeft();
+        return platform::fromQtDesktopRect(widget->geometry().marginsAdded(core_->frameMargins()))
+            .bottomLeft();
     return platform::childRect(widget).bottomLeft();
 }
 
@@ -201,7 +202,8 @@ ISize IWindow::size() const
     QWidget* widget = core_->widget();
     if (!widget || !platform::isUserInterfaceThread())
         return core_->cachedSize();
-    const QSize size = widget->isWindow() ? widget->frameGeometry().size() : widget->size();
+    const QSize size =
+        widget->isWindow() ? widget->geometry().marginsAdded(core_->frameMargins()).size() : widget->size();
     return ISize(size.width(), size.height());
 }
 

@@ -136,6 +136,7 @@ class IWindow {
 
   private:
     friend class IHandler;
+    friend class IControl;
     friend class platform::WindowCore;
 
     // Delivers a message: handlers newest first, then defaultProcedure. Answers whether a handler took

@@ -111,8 +111,14 @@ inline constexpr unsigned long direction = command::directionMenu;
 // Strings loaded by the program's windows and layers.
 namespace string_id {
 inline constexpr unsigned long productName = 1000;
+inline constexpr unsigned long noCities = 1008; // "City information unavailable."
 inline constexpr unsigned long exceptionTitle = 1014;
-inline constexpr unsigned long localTimeCaption = 1011; // "  -  Local time: "
+inline constexpr unsigned long invalidInput = exceptionTitle; // the same text, as the message of a box
+inline constexpr unsigned long localTimeCaption = 1011;       // "  -  Local time: "
+inline constexpr unsigned long locationTitle = 1015;
+inline constexpr unsigned long longitudeRange = 1016;
+inline constexpr unsigned long latitudeRange = 1017;
+inline constexpr unsigned long timeZoneRange = 1018;
 inline constexpr unsigned long confirmEnd = 1019;
 inline constexpr unsigned long profileWriteFailed = 1208;
 inline constexpr unsigned long locationSaved = 1209;
@@ -121,6 +127,7 @@ inline constexpr unsigned long windowPlacementSaved = 1211;
 inline constexpr unsigned long helpFile = 1300;
 inline constexpr unsigned long helpTitle = 1301;
 inline constexpr unsigned long helpFileMissing = 1302;
+inline constexpr unsigned long dateTimeTitle = 1400;
 inline constexpr unsigned long fontDialogTitle = 1480;
 inline constexpr unsigned long compassLabels = 1520; // "N:NE:E:SE:S:SW:W:NW"
 } // namespace string_id

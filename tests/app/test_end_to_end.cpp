@@ -357,4 +357,68 @@ TEST_F(EndToEnd, TheRealProgramAnswersItsKeys)
     EXPECT_NE(text.str().find("STARTUPS=1"), std::string::npos) << text.str();
 }
 
+// Minutes since midnight of the status line's local time ("... Local time: 2026/12/21 9:05 PM").
+std::optional<int> statusMinutes(const std::string& line)
+{
+    const std::string caption = "Local time: ";
+    const auto at = line.find(caption);
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::istringstream in(line.substr(at + caption.size()));
+    std::string date, clock, half;
+    in >> date >> clock >> half;
+    const auto colon = clock.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    int hours = std::stoi(clock.substr(0, colon)) % 12;
+    if (half == "PM")
+        hours += 12;
+    return hours * 60 + std::stoi(clock.substr(colon + 1));
+}
+
+TEST_F(EndToEnd, ANewSiteFromTheLocationDialogMovesTheChartsClock)
+{
+    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
+        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    start();
+    const auto before = waitForLine("label\tAlt = 90, Az = 180  -  Local time: ");
+    ASSERT_TRUE(before) << "no status line";
+    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
+    std::vector<std::string> mains = windowsNamed("^Orlamber$");
+    ASSERT_EQ(mains.size(), 1u);
+
+    // Set, Location... from the menu with the keyboard.
+    type(mains[0], "alt+s l");
+    ASSERT_TRUE(waitForLine("window\tOrlamber - Set location\t")) << "no location dialog";
+    std::vector<std::string> dialogs;
+    for (int i = 0; i < 100 && dialogs.empty(); ++i) {
+        dialogs = windowsNamed("^Orlamber - Set location$");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(dialogs.size(), 1u);
+    // The default site, Pelko, Colorado (time zone -7), is preselected; the next city lies in time zone -3.
+    ASSERT_TRUE(waitForLine("label\tLat:"));
+    type(dialogs[0], "Down Return");
+    for (int i = 0; i < 100 && waitForLine("window\tOrlamber - Set location\t", 0s); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(waitForLine("window\tOrlamber - Set location\t", 0s)) << "the dialog is still open";
+
+    const std::optional<int> from = statusMinutes(*before);
+    ASSERT_TRUE(from);
+    // Four hours later on the status line (a minute or two may pass meanwhile).
+    bool moved = false;
+    std::string last;
+    for (int i = 0; i < 200 && !moved; ++i) {
+        if (const auto line = waitForLine("label\tAlt = 90, Az = 180  -  Local time: ", 0s)) {
+            last = *line;
+            if (const auto now = statusMinutes(*line)) {
+                const int shift = ((*now - *from) % 1440 + 1440) % 1440;
+                moved = shift >= 240 && shift <= 243;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(moved) << *before << " then " << last;
+}
+
 } // namespace

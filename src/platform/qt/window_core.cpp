@@ -226,16 +226,26 @@ QMargins frameMarginsOf(const QWidget* widget)
 
 } // namespace
 
+QMargins WindowCore::frameMargins() const
+{
+    QWidget* widget = widget_.data();
+    if (!widget)
+        return QMargins();
+    const QMargins real = frameMarginsOf(widget);
+    return real.isNull() && !widget->isVisible() ? expectedMargins_ : real;
+}
+
 void WindowCore::placeTopLevel(const IRectangle& frame)
 {
     QWidget* widget = widget_.data();
     if (!widget)
         return;
-    const QMargins margins = frameMarginsOf(widget);
+    const QMargins margins = frameMargins();
     applyTopLevel(frame, margins);
-    // Before the window manager has framed the window its frame counts nothing; placing the window again
-    // once it does keeps the frame the size asked for (a saved placement must not grow at every start).
-    placementPending_ = !widget->isVisible() || margins.isNull();
+    // Before the window manager has framed the window its frame counts only what is expected; placing the
+    // window again once it is framed keeps the frame the size asked for (a saved placement must not grow
+    // at every start).
+    placementPending_ = !widget->isVisible() || frameMarginsOf(widget).isNull();
     pendingFrame_ = frame;
     appliedMargins_ = margins;
 }
@@ -252,8 +262,9 @@ bool WindowCore::handleQtEvent(QWidget* widget, QEvent* event)
 {
     if (placementPending_ && widget->isVisible() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // Only the window manager's frame counts: a window just shown is not framed yet.
         const QMargins margins = frameMarginsOf(widget);
-        if (margins != appliedMargins_) {
+        if (!margins.isNull() && margins != appliedMargins_) {
             placementPending_ = false;
             applyTopLevel(pendingFrame_, margins);
         }
@@ -283,7 +294,7 @@ bool WindowCore::handleQtEvent(QWidget* widget, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         dispatchMouse(widget, static_cast<QMouseEvent*>(event));
-        return true;
+        return !widgetHandlesMouse_;
     case QEvent::KeyPress:
         return dispatchKey(static_cast<QKeyEvent*>(event));
     default:

@@ -85,6 +85,15 @@ class WindowCore {
 
     // Makes the window show with its parent once it is attached (see the control factory).
     void showWithParentOnAttach() { showOnAttach_ = true; }
+    // Mouse messages go to the window's handlers and then on to the widget's own handling, for
+    // controls over Qt's widgets (buttons, lists) that act on the mouse themselves.
+    void letWidgetHandleMouse() { widgetHandlesMouse_ = true; }
+
+    // The window manager's frame around a top-level window: its real margins once it is framed, before
+    // that those expected (a new dialog expects those of its owner's frame), so that the frame's size and
+    // placement count them from the start.
+    QMargins frameMargins() const;
+    void expectFrameMargins(const QMargins& margins) { expectedMargins_ = margins; }
 
     // Places a top-level window: `frame` is the whole frame on the desktop. Until the window manager's
     // frame is known (the window is shown), the placement is applied again once it is.
@@ -107,6 +116,7 @@ class WindowCore {
     IWindow* window_ = nullptr;
     QPointer<QWidget> widget_;
     bool showOnAttach_ = false;
+    bool widgetHandlesMouse_ = false;
 
     QRegion invalid_;
     bool paintScheduled_ = false;
@@ -128,6 +138,7 @@ class WindowCore {
     bool placementPending_ = false;
     IRectangle pendingFrame_;
     QMargins appliedMargins_;
+    QMargins expectedMargins_;
 
     // Click detection: where each button went down, and whether a click may still follow.
     QPoint pressPosition_[4];

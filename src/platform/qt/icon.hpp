@@ -1,0 +1,12 @@
+#pragma once
+// Private to the platform layer: the icons of the resources as Qt pictures.
+#include <QImage>
+#include <QPixmap>
+
+namespace platform {
+
+// Icon `id` in the logical colours, transparent where the icon is; a null image when there is none.
+QImage iconImage(unsigned long id);
+QPixmap iconPixmap(unsigned long id);
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "resources/dialog_templates.hpp"
+
+#include "resources/program_icon.hpp"
+#include "resources/resource_ids.hpp"
+
+namespace resources {
+namespace {
+
+constexpr unsigned long dialogFrame = frameTitleBar | frameDialogBorder | frameSaveBits | frameClipSiblings;
+
+constexpr DialogControl productInformation[] = {
+    {unnamedControl, ControlClass::staticIcon, "", visible, 85, 75, 0, 0, nullptr, 0, programIconId},
+    {unnamedControl, ControlClass::staticText, "O r l a m b e r", visible | group | textCentred, 10, 60, 170,
+     10},
+    {unnamedControl, ControlClass::staticText, "Version 2.2", visible | group | textCentred, 10, 50, 170, 10},
+    {unnamedControl, ControlClass::staticText, "OS/2 Astronomy Program", visible | group | textCentred, 10,
+     30, 170, 10},
+    {1, ControlClass::pushButton, "OK", visible | tabStop | group | defaultButton, 75, 10, 40, 14},
+};
+
+constexpr const char* monospaced = "10.System Monospaced";
+
+constexpr DialogControl location[] = {
+    {unnamedControl, ControlClass::staticText, "Select city:", visible, 10, 148, 122, 8},
+    {unnamedControl, ControlClass::staticText, "City                        Long    Lat     TZ", visible, 13,
+     138, 264, 8, monospaced},
+    {201, ControlClass::listBox, "", visible | tabStop | group, 12, 73, 264, 64, monospaced},
+    {unnamedControl, ControlClass::staticText, "or specify coordinates:", visible, 10, 59, 157, 8},
+    {unnamedControl, ControlClass::staticText, "Long:", visible, 13, 44, 26, 8},
+    {unnamedControl, ControlClass::staticText, "Lat:", visible, 109, 44, 20, 8},
+    {unnamedControl, ControlClass::staticText, "TZ:", visible, 202, 44, 20, 8},
+    {202, ControlClass::entryField, "", visible | autoScroll | tabStop, 46, 44, 39, 8, nullptr, 11},
+    {203, ControlClass::entryField, "", visible | autoScroll | tabStop, 136, 44, 39, 8, nullptr, 10},
+    {204, ControlClass::entryField, "", visible | autoScroll | tabStop, 228, 44, 38, 8, nullptr, 10},
+    {205, ControlClass::checkBox, "Daylight savings time", visible | automatic | tabStop, 10, 27, 257, 10},
+    {206, ControlClass::pushButton, "OK City", visible | tabStop | group, 10, 8, 65, 13},
+    {207, ControlClass::pushButton, "OK Coordinates", visible | tabStop, 90, 8, 78, 13},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 184, 8, 38, 13},
+    {208, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 238, 8, 38, 13},
+};
+
+constexpr unsigned long numericSpin = visible | numeric | readOnly | rightAligned;
+
+constexpr DialogControl dateTime[] = {
+    {unnamedControl, ControlClass::staticText, "Date", visible | textVerticallyCentred, 10, 80, 25, 12},
+    {311, ControlClass::spinButton, "", visible | readOnly | rightAligned | servant | tabStop | group, 41, 80,
+     73, 12},
+    {312, ControlClass::spinButton, "", numericSpin | servant | tabStop, 117, 80, 21, 12},
+    {313, ControlClass::spinButton, "", numericSpin | master | tabStop, 141, 80, 45, 12},
+    {unnamedControl, ControlClass::staticText, "Hr:Mn", visible | textVerticallyCentred, 10, 62, 27, 12},
+    {unnamedControl, ControlClass::staticText, ":", visible | textCentred, 66, 63, 4, 8},
+    {314, ControlClass::spinButton, "", numericSpin | servant | tabStop | group, 41, 62, 23, 12},
+    {315, ControlClass::spinButton, "", numericSpin | padWithZeros | master | tabStop, 72, 62, 30, 12},
+    {316, ControlClass::radioButton, "AM", visible | automatic | tabStop | group, 118, 63, 27, 10},
+    {317, ControlClass::radioButton, "PM", visible | automatic, 151, 63, 27, 10},
+    {319, ControlClass::checkBox, "Daylight savings time", visible | automatic | tabStop | group, 11, 47, 109,
+     10},
+    {318, ControlClass::checkBox, "24 hour", visible | automatic | tabStop, 131, 47, 53, 10},
+    {321, ControlClass::pushButton, "Set to computer date/time", visible | tabStop, 11, 28, 174, 14},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 11, 7, 40, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 78, 7, 40, 14},
+    {320, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 145, 7, 40, 14},
+};
+
+constexpr DialogTemplate templates[] = {
+    {window::productInformation, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
+    {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
+    {window::dateTimeDialog, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
+};
+
+} // namespace
+
+const DialogTemplate* dialogTemplate(unsigned long id)
+{
+    for (const DialogTemplate& t : templates)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+} // namespace resources
