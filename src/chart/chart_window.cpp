@@ -4,6 +4,9 @@
 #include "platform/isemaphore.hpp"
 #include "resources/resource_ids.hpp"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // Milliseconds; the period of a first start.
@@ -91,7 +94,8 @@ ChartWindow::ChartWindow(unsigned long windowId, IWindow* parent, const StarData
 
 ChartWindow::~ChartWindow()
 {
-    // The thread uses this window to its end: it must have ended before anything here goes.
+    // The threads use this window to their end: they must have ended before anything here goes.
+    cancelPrintJob(-1);
     if (paintThread) {
         keepDrawing = 0;
         stopPainting = 1;
@@ -122,11 +126,16 @@ void ChartWindow::shutdown()
 {
     keepDrawing = 0;
     stopPainting = 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(shutdownWaitMs);
+    cancelPrintJob(0);
     if (paintThread) {
         PaintRequestEvent->post();
         // The thread's end, not the painter's mutex: the thread may not have taken the mutex yet.
         paintThread->waitForCompletion(shutdownWaitMs);
     }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    cancelPrintJob(std::max<long>(0, static_cast<long>(left.count())));
 }
 
 bool ChartWindow::requestFrame(IPaintEvent&)

@@ -61,7 +61,8 @@ class ChartWindow : public ICanvas {
     ChartWindow(unsigned long windowId, IWindow* parent, const StarDatabase* database, Settings* settings);
     ~ChartWindow() override;
 
-    // Stops drawing and waits up to 20 s for the paint thread to end.
+    // Stops drawing, cancels a running print job and waits up to 20 s in all for the paint thread and the
+    // print job to end.
     void shutdown();
 
     // --- frames ---
@@ -102,6 +103,20 @@ class ChartWindow : public ICanvas {
     // Symbols 133 to 140: the seven star sizes, then the deep-sky symbol.
     const std::array<IBitmap, 8>& starBitmaps() const { return starBitmaps_; }
 
+    // --- printing (chart_print.cpp) ---
+    // Starts the print job of `request` (command 162): on a thread of its own, or at once on this thread
+    // when the print thread is switched off. The job posts command 163 to the request's progress window
+    // when it has finished, whatever happened.
+    void startPrint(PrintRequest* request);
+    void printJob();
+    void drawPrintPage(IPresentationSpace* ps);
+    // A boxed label in a corner ("UL", "UR", "LL" or "LR") of the printed square; strips `text`.
+    void drawCornerLabel(RenderContext& context, IString& text, const IString& corner);
+    // Selects the face at `pointSize` points on paper; answers the label gap (a quarter of the character
+    // box) in page units.
+    static unsigned setPrintFont(const IString& faceName, unsigned pointSize, bool bold, bool italic,
+                                 IPresentationSpace* ps);
+
     // --- mouse navigation (chart_mouse.cpp) ---
     bool mouseClicked(IMouseClickEvent& event);
     bool mouseMoved(IMouseEvent& event);
@@ -136,10 +151,19 @@ class ChartWindow : public ICanvas {
     // no frame is being drawn.
     using FrameHook = std::function<void(const RenderContext&)>;
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
+    // For tests: runs on the print job's thread once a page is set up, before its layers (pageSetUp, with the
+    // page's context), and once it is drawn, before the document is ended or aborted (pageDrawn, with none).
+    // Set it while no job runs.
+    enum class PrintStage { pageSetUp, pageDrawn };
+    using PrintHook = std::function<void(PrintStage, const RenderContext*)>;
+    void setPrintHook(PrintHook hook) { printHook = std::move(hook); }
 
   private:
     void measureDisplay();
     void publishFrameGeometry();
+    // Clears the running print job's continue flag and waits up to `timeoutMs` (-1: no limit) for its
+    // thread to end; false when it is still running.
+    bool cancelPrintJob(long timeoutMs);
 
     ChartPaintHandler paintHandler;
     ChartTimerHandler timerHandler;
@@ -179,4 +203,11 @@ class ChartWindow : public ICanvas {
     bool frameSetUp = false;
 
     FrameHook frameHook;
+
+    // The print job's thread, kept so that shutdown can wait for it. printJobRunning is true from the job's
+    // copy of the request until it posts its end; it guards printContinueFlag for shutdown.
+    std::unique_ptr<IThread> printThread;
+    std::mutex printJobMutex;
+    bool printJobRunning = false;
+    PrintHook printHook;
 };

@@ -1,0 +1,44 @@
+#include "platform/ialarm.hpp"
+
+#include "platform/qt/screen.hpp"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <mutex>
+
+namespace {
+
+std::mutex hookMutex;
+IAlarm::TestHook& testHook()
+{
+    static IAlarm::TestHook hook;
+    return hook;
+}
+
+} // namespace
+
+void IAlarm::sound(int style)
+{
+    {
+        std::lock_guard lock(hookMutex);
+        if (testHook()) {
+            testHook()(style);
+            return;
+        }
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    // The window system's connection belongs to the user-interface thread.
+    if (platform::isUserInterfaceThread())
+        QApplication::beep();
+    else
+        QMetaObject::invokeMethod(
+            application, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+void IAlarm::setTestHook(TestHook hook)
+{
+    std::lock_guard lock(hookMutex);
+    testHook() = std::move(hook);
+}

@@ -1,0 +1,173 @@
+// The spooler layer against the real spooler: its queues, the default queue, the job-properties dialog and
+// documents that end in the queue or are aborted before they reach it.
+#include "platform/ialarm.hpp"
+#include "platform/iprinter_device.hpp"
+#include "spooler_test_support.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+using namespace spoolertest;
+
+TEST(SpoolerQueues, ListsEveryQueueInTheSpoolersOrderWithItsDriverAndPageSetUp)
+{
+    ORLM_REQUIRE_SPOOLER();
+    const std::vector<IPrinterQueue> queues = ISpooler::queues();
+    ASSERT_EQ(queues.size(), 2u);
+    EXPECT_EQ(queues[0].name, "Draft");
+    EXPECT_EQ(queues[1].name, "PDF");
+    EXPECT_EQ(queues[1].comment, "Test PDF printer");
+    EXPECT_EQ(queues[1].printers, "cups-pdf:/");
+    EXPECT_NE(queues[1].driverName.find("CUPS-PDF"), IString::npos) << queues[1].driverName;
+    // The queue's own paper: A4 in the cups-pdf driver, which prints to the edges.
+    const IPrinterDriverData& data = queues[1].driverData;
+    EXPECT_EQ(data.paperSize, ISize(8268, 11693));
+    EXPECT_EQ(data.orientation, IPrinterDriverData::portrait);
+    EXPECT_EQ(ISpooler::defaultQueue(), "PDF");
+}
+
+// The page set-up dialog, answered by a test once it is on the screen.
+class JobProperties : public ::testing::Test {
+  protected:
+    void SetUp() override { ORLM_REQUIRE_SPOOLER(); }
+
+    // Runs `answer` on the dialog once it is shown.
+    static void answerDialog(std::function<void(QDialog&)> answer)
+    {
+        auto attempt = std::make_shared<std::function<void()>>();
+        *attempt = [answer, attempt] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                answer(*dialog);
+                return;
+            }
+            QTimer::singleShot(20, *attempt);
+        };
+        QTimer::singleShot(20, *attempt);
+    }
+};
+
+TEST_F(JobProperties, EditTheQueuesDriverDataInPlace)
+{
+    IPrinterQueue queue = testQueue();
+    ASSERT_EQ(queue.name, "PDF");
+    answerDialog([](QDialog& dialog) {
+        auto* landscape = dialog.findChild<QRadioButton*>("landscape");
+        ASSERT_NE(landscape, nullptr);
+        landscape->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(ISpooler::showJobProperties(nullptr, queue), ISpooler::DEV_OK);
+    EXPECT_EQ(queue.driverData.orientation, IPrinterDriverData::landscape);
+    EXPECT_EQ(queue.driverData.paperSize, ISize(8268, 11693));
+}
+
+TEST_F(JobProperties, CancelLeavesTheDriverDataAsItWas)
+{
+    IPrinterQueue queue = testQueue();
+    const IPrinterDriverData before = queue.driverData;
+    answerDialog([](QDialog& dialog) {
+        if (auto* landscape = dialog.findChild<QRadioButton*>("landscape"))
+            landscape->click();
+        dialog.reject();
+    });
+    EXPECT_EQ(ISpooler::showJobProperties(nullptr, queue), ISpooler::DPDM_CANCELLED);
+    EXPECT_EQ(queue.driverData, before);
+}
+
+TEST_F(JobProperties, AQueueTheSpoolerDoesNotKnowIsAnError)
+{
+    IPrinterQueue queue = testQueue();
+    queue.name = "Gone";
+    EXPECT_EQ(ISpooler::showJobProperties(nullptr, queue), ISpooler::DPDM_ERROR);
+}
+
+class PrinterDocuments : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ORLM_REQUIRE_SPOOLER();
+        queue = testQueue();
+        openData.logicalAddress = queue.name;
+        openData.driverData = &queue.driverData;
+        openData.comment = "Orlamber";
+    }
+
+    // A page with a box and a text on it.
+    static void drawSomething(IPresentationSpace& space)
+    {
+        space.setColour(CLR_BLACK);
+        space.move(IPoint(1000, 1000));
+        space.box(DRO_FILL, IPoint(2000, 2000));
+        space.setFont(IFont("Helvetica Bold"));
+        space.setCharBox(ISize(166, 166));
+        space.charStringAt(IPoint(1000, 3000), "Spooled text");
+    }
+
+    IPrinterQueue queue;
+    IDeviceOpenData openData;
+};
+
+TEST_F(PrinterDocuments, AQueueThatIsNotThereCannotBeOpened)
+{
+    openData.logicalAddress = "Gone";
+    EXPECT_EQ(IPrinterDevice::open(openData), nullptr);
+    openData.logicalAddress.clear();
+    EXPECT_EQ(IPrinterDevice::open(openData), nullptr);
+}
+
+TEST_F(PrinterDocuments, AnEndedDocumentReachesTheQueueAndComesOutAsDrawn)
+{
+    const auto before = pdfFiles();
+    auto device = IPrinterDevice::open(openData);
+    ASSERT_NE(device, nullptr);
+    IPresentationSpace* space = device->createPresentationSpace();
+    // A4 to the device's whole dots.
+    EXPECT_NEAR(space->pageSize().width, 8268, 10);
+    EXPECT_NEAR(space->pageSize().height, 11693, 10);
+    ASSERT_TRUE(device->startDocument("Spooler test"));
+    drawSomething(*space);
+    EXPECT_GT(device->endDocument(), 0);
+
+    const fs::path pdf = waitForNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came out of the queue";
+    EXPECT_TRUE(pageText(pdf).contains("Spooled text"));
+    // The box: 1 to 2 inches from the bottom left corner of the page.
+    const QImage image = pageImage(pdf, 50, outputFolder() / "document.png");
+    ASSERT_FALSE(image.isNull());
+    const int bottom = image.height();
+    EXPECT_LT(qGray(image.pixel(75, bottom - 75)), 64);
+    EXPECT_GT(qGray(image.pixel(40, bottom - 75)), 192);
+    EXPECT_GT(qGray(image.pixel(75, bottom - 110)), 192);
+}
+
+TEST_F(PrinterDocuments, AnAbortedDocumentNeverReachesTheSpooler)
+{
+    const auto before = pdfFiles();
+    const int jobsBefore = jobCount();
+    {
+        auto device = IPrinterDevice::open(openData);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->startDocument("Aborted"));
+        drawSomething(*device->createPresentationSpace());
+        device->abortDocument();
+        EXPECT_EQ(device->endDocument(), 0) << "an aborted document cannot be ended any more";
+    }
+    {
+        // A device dropped with its document still open aborts it too.
+        auto device = IPrinterDevice::open(openData);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->startDocument("Dropped"));
+        drawSomething(*device->createPresentationSpace());
+    }
+    EXPECT_EQ(jobCount(), jobsBefore);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(pdfFiles(), before);
+}
+
+} // namespace
