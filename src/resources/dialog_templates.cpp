@@ -65,20 +65,20 @@ constexpr DialogControl dateTime[] = {
 constexpr unsigned long textSpin = visible | readOnly | master | tabStop | group;
 
 constexpr DialogControl timeRates[] = {
-    {unnamedControl, ControlClass::staticText, "Update display every", visible, 10, 88, 150, 8},
-    {351, ControlClass::spinButton, "", textSpin, 10, 75, 150, 12},
-    {unnamedControl, ControlClass::staticText, "Advance time at", visible, 10, 58, 150, 8},
-    {352, ControlClass::spinButton, "", textSpin, 10, 45, 150, 12},
+    {unnamedControl, ControlClass::staticText, "Update display every", visible, 10, 88, 180, 8},
+    {351, ControlClass::spinButton, "", textSpin, 10, 75, 180, 12},
+    {unnamedControl, ControlClass::staticText, "Advance time at", visible, 10, 58, 180, 8},
+    {352, ControlClass::spinButton, "", textSpin, 10, 45, 180, 12},
     {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 63, 10, 44, 14},
-    {353, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 116, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 78, 10, 44, 14},
+    {353, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 146, 10, 44, 14},
 };
 
 // The seven star symbols under the sliders' positions, largest at the left: a strip of cells as wide as
 // the distance between two ticks, each cell centred under its tick.
 constexpr int symbolCell = 22;
-constexpr int symbolStripX = 14;
-constexpr int symbolStripY = 76;
+constexpr int symbolStripX = 38;
+constexpr int symbolStripY = 78;
 constexpr int symbolHeight = 10;
 constexpr int sizeSliderX = symbolStripX + 6;
 constexpr int sizeSliderWidth = 6 * symbolCell + 10;
@@ -99,12 +99,12 @@ constexpr DialogControl symbolCellAt(int position)
 }
 
 constexpr DialogControl starParameters[] = {
-    {unnamedControl, ControlClass::staticText, "Limiting magnitude", visible | textVerticallyCentred, 10, 131,
+    {unnamedControl, ControlClass::staticText, "Limiting magnitude", visible | textVerticallyCentred, 38, 131,
      90, 12},
-    {381, ControlClass::spinButton, "", textSpin | textCentred, 104, 131, 40, 12},
-    {unnamedControl, ControlClass::groupBox, "Size", visible, 6, 32, 170, 92},
-    {unnamedControl, ControlClass::staticText, "Brightest", visible, symbolStripX, 104, 80, 8},
-    {382, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 89,
+    {381, ControlClass::spinButton, "", textSpin | textCentred, 132, 131, 40, 12},
+    {unnamedControl, ControlClass::groupBox, "Size", visible, 8, 34, 214, 90},
+    {unnamedControl, ControlClass::staticText, "Brightest", visible, symbolStripX, 106, 80, 8},
+    {382, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 91,
      sizeSliderWidth, 14, nullptr, 0, 0, 7},
     {unnamedControl, ControlClass::filledRectangle, "", visible, symbolStripX, symbolStripY, 7 * symbolCell,
      symbolHeight},
@@ -115,31 +115,31 @@ constexpr DialogControl starParameters[] = {
     symbolCellAt(4),
     symbolCellAt(5),
     symbolCellAt(6),
-    {383, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 59,
+    {383, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 61,
      sizeSliderWidth, 14, nullptr, 0, 0, 7},
-    {unnamedControl, ControlClass::staticText, "Dimmest", visible, symbolStripX, 49, 80, 8},
-    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 69, 10, 44, 14},
-    {384, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 128, 10, 44, 14},
+    {unnamedControl, ControlClass::staticText, "Dimmest", visible, symbolStripX, 50, 80, 8},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 24, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 93, 10, 44, 14},
+    {384, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 162, 10, 44, 14},
 };
 
 constexpr unsigned long autoCheck = visible | automatic | tabStop;
 
 constexpr DialogControl selectObjects[] = {
-    {402, ControlClass::checkBox, "Star names", autoCheck | group, 10, 146, 130, 10},
-    {403, ControlClass::checkBox, "Planets, Sun, Moon", autoCheck, 10, 134, 130, 10},
-    {404, ControlClass::checkBox, "Deep sky objects", autoCheck, 10, 122, 130, 10},
-    {405, ControlClass::checkBox, "Names", autoCheck, 24, 110, 116, 10},
-    {406, ControlClass::checkBox, "Constellation lines", autoCheck, 10, 98, 130, 10},
-    {407, ControlClass::checkBox, "Constellation names", autoCheck, 10, 86, 130, 10},
-    {408, ControlClass::radioButton, "Full", visible | automatic | tabStop | group, 24, 74, 44, 10},
-    {409, ControlClass::radioButton, "Abbr.", visible | automatic, 72, 74, 50, 10},
-    {410, ControlClass::checkBox, "Celestial grid", autoCheck | group, 10, 62, 130, 10},
-    {411, ControlClass::checkBox, "Altitude/Azimuth grid", autoCheck, 10, 50, 130, 10},
-    {412, ControlClass::checkBox, "Horizon", autoCheck, 10, 38, 130, 10},
-    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 8, 10, 44, 14},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 58, 10, 44, 14},
-    {413, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 108, 10, 44, 14},
+    {402, ControlClass::checkBox, "Star names", autoCheck | group, 16, 146, 150, 10},
+    {403, ControlClass::checkBox, "Planets, Sun, Moon", autoCheck, 16, 134, 150, 10},
+    {404, ControlClass::checkBox, "Deep sky objects", autoCheck, 16, 122, 150, 10},
+    {405, ControlClass::checkBox, "Names", autoCheck, 30, 110, 136, 10},
+    {406, ControlClass::checkBox, "Constellation lines", autoCheck, 16, 98, 150, 10},
+    {407, ControlClass::checkBox, "Constellation names", autoCheck, 16, 86, 150, 10},
+    {408, ControlClass::radioButton, "Full", visible | automatic | tabStop | group, 30, 74, 44, 10},
+    {409, ControlClass::radioButton, "Abbr.", visible | automatic, 78, 74, 50, 10},
+    {410, ControlClass::checkBox, "Celestial grid", autoCheck | group, 16, 62, 150, 10},
+    {411, ControlClass::checkBox, "Altitude/Azimuth grid", autoCheck, 16, 50, 150, 10},
+    {412, ControlClass::checkBox, "Horizon", autoCheck, 16, 38, 150, 10},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 16, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 83, 10, 44, 14},
+    {413, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 150, 10, 44, 14},
 };
 
 constexpr DialogControl colours[] = {
@@ -153,21 +153,21 @@ constexpr DialogControl colours[] = {
 };
 
 constexpr DialogControl findObject[] = {
-    {512, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 160, 110},
+    {512, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 190, 110},
     {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 68, 10, 44, 14},
-    {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 126, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 83, 10, 44, 14},
+    {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 156, 10, 44, 14},
 };
 
 constexpr DialogTemplate templates[] = {
     {window::productInformation, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
     {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
     {window::dateTimeDialog, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
-    {window::timeRatesDialog, "Set time increment", dialogFrame, 0, 0, 170, 104, timeRates},
-    {window::starParametersDialog, "Set star parameters", dialogFrame, 0, 0, 182, 150, starParameters},
-    {window::selectObjectsDialog, "Select objects", dialogFrame, 0, 0, 160, 164, selectObjects},
+    {window::timeRatesDialog, "Set time increment", dialogFrame, 0, 0, 200, 104, timeRates},
+    {window::starParametersDialog, "Set star parameters", dialogFrame, 0, 0, 230, 150, starParameters},
+    {window::selectObjectsDialog, "Select objects", dialogFrame, 0, 0, 210, 164, selectObjects},
     {window::coloursDialog, "Set colors", dialogFrame, 0, 0, 190, 128, colours},
-    {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 180, 152, findObject},
+    {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 210, 152, findObject},
 };
 
 } // namespace
