@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -345,6 +346,9 @@ void IHelpWindow::present(unsigned long panelId, Remember remember)
     const IString& markdown =
         panelId == 0 || it == state_->panels.end() ? IString(usingHelpText) : it->second;
     platform::setHelpDocument(*viewer->browser->document(), markdown);
+    // Every topic opens at its top.
+    viewer->browser->moveCursor(QTextCursor::Start);
+    viewer->browser->verticalScrollBar()->setValue(0);
     state_->currentPanel = panelId;
     state_->pageShown = true;
     viewer->backButton->setEnabled(!state_->history.empty());
