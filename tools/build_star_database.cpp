@@ -248,15 +248,33 @@ std::string cp850Text(const std::string& utf8, const std::filesystem::path& path
 struct NameSection {
     std::vector<StarNameEntry> entries;
     std::string pool;
+    std::size_t dropped = 0; // names left off fainter stars that share them
 };
 
 // starnames.txt: HIP|name|designation. The pool holds each name, its NUL, then "(designation)" and its
-// NUL where there is one; the name list keeps the file's order.
+// NUL where there is one; the name list keeps the file's order. A name the source gives to several stars
+// stays on the brightest of them only (the first in the star section), so that each name means one star.
 NameSection readNames(const std::filesystem::path& path,
                       const std::unordered_map<int, std::size_t>& starIndex)
 {
+    const std::vector<Line> lines = readLines(path);
+    std::unordered_map<std::string, std::size_t> brightest; // name -> star index
+    for (const Line& line : lines) {
+        const std::size_t first = line.text.find('|');
+        const std::size_t second = first == std::string::npos ? first : line.text.find('|', first + 1);
+        if (second == std::string::npos)
+            continue; // reported below
+        const auto found = starIndex.find(toHip(line.text.substr(0, first), path, line));
+        if (found == starIndex.end())
+            continue;
+        const std::string name = line.text.substr(first + 1, second - first - 1);
+        const auto [it, added] = brightest.emplace(name, found->second);
+        if (!added)
+            it->second = std::min(it->second, found->second);
+    }
+
     NameSection section;
-    for (const Line& line : readLines(path)) {
+    for (const Line& line : lines) {
         std::size_t first = line.text.find('|');
         std::size_t second = first == std::string::npos ? first : line.text.find('|', first + 1);
         if (second == std::string::npos || line.text.find('|', second + 1) != std::string::npos)
@@ -269,6 +287,10 @@ NameSection readNames(const std::filesystem::path& path,
         // A name that began with "(" would read as the second string of the name before it.
         if (name.empty() || name[0] == '(')
             badLine(path, line, "empty name or name beginning with '('");
+        if (brightest.at(line.text.substr(first + 1, second - first - 1)) != found->second) {
+            ++section.dropped;
+            continue;
+        }
         section.entries.push_back(
             {static_cast<std::int32_t>(found->second), static_cast<std::uint32_t>(section.pool.size())});
         section.pool += name;
@@ -335,7 +357,8 @@ std::string buildDatabase(const std::filesystem::path& data)
     out += names.pool;
 
     std::cout << "build_star_database: " << stars.size() << " stars, " << figures.size() << " figure points, "
-              << deepSky.size() << " deep-sky objects, " << names.entries.size() << " names\n";
+              << deepSky.size() << " deep-sky objects, " << names.entries.size() << " names ("
+              << names.dropped << " shared names left off fainter stars)\n";
     return out;
 }
 

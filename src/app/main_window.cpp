@@ -15,6 +15,8 @@
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 IRectangle savedFrameRect;
@@ -66,12 +68,13 @@ IString loadString(unsigned long id)
 
 IRectangle fitToDesktop(const IRectangle& saved, const ISize& desktop)
 {
-    int x0 = saved.left();
-    int y0 = saved.bottom();
-    int x1 = saved.right();
-    int y1 = saved.top();
-    const int w = desktop.width;
-    const int h = desktop.height;
+    // Wide enough that no step overflows, whatever a hand-edited profile holds.
+    long long x0 = saved.left();
+    long long y0 = saved.bottom();
+    long long x1 = saved.right();
+    long long y1 = saved.top();
+    const long long w = desktop.width;
+    const long long h = desktop.height;
     if (w < x1 - x0)
         x1 = x0 + w;
     if (h < y1 - y0)
@@ -92,7 +95,9 @@ IRectangle fitToDesktop(const IRectangle& saved, const ISize& desktop)
         y0 += h - y1;
         y1 = h;
     }
-    return IRectangle(x0, y0, x1, y1);
+    // Within the desktop now; only a rectangle of negative size could still lie beyond int.
+    auto narrow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return IRectangle(narrow(x0), narrow(y0), narrow(x1), narrow(y1));
 }
 
 MainWindow::MainWindow(const IString& title, unsigned long resourceId, const CityList* cities,

@@ -2,9 +2,8 @@
 
 #include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
+#include "platform/read_only_file.hpp"
 #include "settings/angle_parser.hpp"
-
-#include <fstream>
 
 namespace {
 
@@ -92,20 +91,38 @@ CityList::CityList(const IString& fileName)
 
 void CityList::read(const IString& fileName)
 {
-    std::ifstream in(fileName);
-    // A folder of that name opens as a stream but fails its first read; it is no city file either.
-    in.peek();
-    if (!in.is_open() || in.bad()) {
+    // A folder or a FIFO of that name is no city file either.
+    ReadOnlyFile in(fileName);
+    if (!in.isOpen()) {
         // Before any window exists: the box belongs to the desktop.
         astronomy::showStartupError(cannotOpenId);
         return;
     }
+    // Lines as a text stream gives them: the last one needs no line feed; nothing after the last
+    // line feed is no line.
     IString line;
-    for (int read = 0; read < maxLines && std::getline(in, line); ++read) {
+    char chunk[65536];
+    int read = 0;
+    std::size_t n = 0;
+    auto take = [&] {
+        ++read;
         // A file written with CR LF line ends reads the same.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (isValidCityLine(line))
             lines_.push_back(cityListEntry(line));
+        line.clear();
+    };
+    while (read < maxLines && (n = in.read(chunk, sizeof chunk)) > 0) {
+        for (std::size_t i = 0; i < n && read < maxLines; ++i) {
+            if (chunk[i] == '\n')
+                take();
+            else
+                line += chunk[i];
+        }
+        if (n < sizeof chunk)
+            break;
     }
+    if (read < maxLines && !line.empty() && !in.failed())
+        take();
 }

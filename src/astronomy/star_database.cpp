@@ -2,13 +2,12 @@
 
 #include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
+#include "platform/read_only_file.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
@@ -25,10 +24,6 @@ constexpr std::size_t smallestName = 3;
 constexpr double figureListEnd = -2.0;
 
 StarDatabase::ExitHandler exitHandler = nullptr;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -57,23 +52,20 @@ void StarDatabase::fail(unsigned long messageId) const
 
 void StarDatabase::load(const IString& fileName)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
+    ReadOnlyFile file(fileName);
+    if (file.status() == ReadOnlyFile::cannotOpen)
         fail(cannotOpenId);
-
-    // Only a regular file has a length to read (a folder opens, but reads nothing).
-    struct stat status;
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    // Only a regular file has a length to read (a folder opens, but reads nothing; a FIFO would block).
+    if (!file.isOpen())
         fail(readFailureId);
-    size_ = static_cast<std::size_t>(status.st_size);
+    size_ = file.size();
     try {
         buffer_.reset(new char[size_]);
     } catch (const std::bad_alloc&) {
         fail(readFailureId);
     }
-    if (std::fread(buffer_.get(), 1, size_, file.get()) != size_)
+    if (file.read(buffer_.get(), size_) != size_)
         fail(readFailureId);
-    file.reset();
 
     const char* base = buffer_.get();
     std::size_t offset = 0;

@@ -1,5 +1,6 @@
 #include "platform/ialarm.hpp"
 
+#include "platform/qt/cross_thread_queue.hpp"
 #include "platform/qt/screen.hpp"
 
 #include <QApplication>
@@ -33,8 +34,7 @@ void IAlarm::sound(int style)
     if (platform::isUserInterfaceThread())
         QApplication::beep();
     else
-        QMetaObject::invokeMethod(
-            application, [] { QApplication::beep(); }, Qt::QueuedConnection);
+        platform::cross_thread::enqueue([] { QApplication::beep(); });
 }
 
 void IAlarm::setTestHook(TestHook hook)

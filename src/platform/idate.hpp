@@ -5,6 +5,8 @@
 // isValid rejects them, and daysInMonth(9, 1752) is 30, the number of its last day.
 #include "platform/istring.hpp"
 
+#include <compare>
+
 class IDate {
   public:
     using DayNumber = long;

@@ -29,9 +29,9 @@ class IRectangle {
     {
     }
     constexpr IRectangle(IPoint bottomLeft, ISize size)
-        : left_(bottomLeft.x), bottom_(bottomLeft.y), right_(bottomLeft.x + size.width),
-          top_(bottomLeft.y + size.height)
     {
+        place(bottomLeft.x, size.width, left_, right_);
+        place(bottomLeft.y, size.height, bottom_, top_);
     }
 
     constexpr int left() const { return left_; }
@@ -42,8 +42,8 @@ class IRectangle {
     constexpr int minY() const { return bottom_; }
     constexpr int maxX() const { return right_; }
     constexpr int maxY() const { return top_; }
-    constexpr int width() const { return right_ - left_; }
-    constexpr int height() const { return top_ - bottom_; }
+    constexpr int width() const { return clamped(static_cast<long long>(right_) - left_); }
+    constexpr int height() const { return clamped(static_cast<long long>(top_) - bottom_); }
     constexpr ISize size() const { return {width(), height()}; }
     constexpr IPoint bottomLeft() const { return {left_, bottom_}; }
     constexpr IPoint topRight() const { return {right_, top_}; }
@@ -53,25 +53,48 @@ class IRectangle {
         return p.x >= left_ && p.x < right_ && p.y >= bottom_ && p.y < top_;
     }
 
-    // Keeps the size, moves the bottom-left corner.
+    // Keeps the size, moves the bottom-left corner. A rectangle whose far edge would pass the range of int
+    // (a hand-edited profile can ask for that) is moved back just far enough to keep its size.
     constexpr IRectangle& moveTo(IPoint p)
     {
-        right_ += p.x - left_;
-        top_ += p.y - bottom_;
-        left_ = p.x;
-        bottom_ = p.y;
+        const long long width = static_cast<long long>(right_) - left_;
+        const long long height = static_cast<long long>(top_) - bottom_;
+        place(p.x, width, left_, right_);
+        place(p.y, height, bottom_, top_);
         return *this;
     }
-    // Keeps the bottom-left corner.
+    // Keeps the bottom-left corner, except as moveTo says near the range of int.
     constexpr IRectangle& sizeTo(ISize s)
     {
-        right_ = left_ + s.width;
-        top_ = bottom_ + s.height;
+        place(left_, s.width, left_, right_);
+        place(bottom_, s.height, bottom_, top_);
         return *this;
     }
     constexpr bool operator==(const IRectangle&) const = default;
 
   private:
+    static constexpr long long intMin = -2147483647LL - 1;
+    static constexpr long long intMax = 2147483647LL;
+    static constexpr int clamped(long long v)
+    {
+        return static_cast<int>(v < intMin ? intMin : v > intMax ? intMax : v);
+    }
+    // The edges `near` and `near + extent`, worked out in a wider type; where the far edge would leave the
+    // range of int both edges move back by the excess.
+    static constexpr void place(long long near, long long extent, int& nearEdge, int& farEdge)
+    {
+        long long far = near + extent;
+        if (far > intMax) {
+            near -= far - intMax;
+            far = intMax;
+        } else if (far < intMin) {
+            near += intMin - far;
+            far = intMin;
+        }
+        nearEdge = clamped(near);
+        farEdge = static_cast<int>(far);
+    }
+
     int left_ = 0;
     int bottom_ = 0;
     int right_ = 0;

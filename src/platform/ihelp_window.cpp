@@ -2,26 +2,29 @@
 
 #include "platform/iexception.hpp"
 #include "platform/iframe_window.hpp"
+#include "platform/qt/help_file.hpp"
 #include "platform/qt/menu_model.hpp"
 #include "platform/qt/text.hpp"
 #include "platform/qt/window_core.hpp"
+#include "platform/read_only_file.hpp"
 #include "resources/help_table.hpp"
 #include "resources/resource_ids.hpp"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -37,7 +40,8 @@ const char* const usingHelpText = R"(# Using help
 
 The help window shows one topic at a time.
 
-- Click an underlined link to go to the topic it names.
+- Click an underlined link to go to the topic it names. **Back** (or Alt+Left, or Backspace) returns
+  to the topic you came from.
 - Press **F1** in any window for help on that window. With a menu open, F1 gives help on the
   highlighted menu item.
 - The Help menu opens the general help of the program and the list of its keys.
@@ -60,30 +64,8 @@ IWindow* nextInChain(const IWindow* window)
     return parent == IWindow::desktopWindow() ? nullptr : parent;
 }
 
-// Panels of a help file: a marker line "<!-- panel N -->" starts each.
-std::map<unsigned long, IString> parsePanels(std::istream& in)
-{
-    // At most nine digits, so that no number in an edited file overflows the conversion.
-    static const std::regex marker(R"(^\s*<!--\s*panel\s+(\d{1,9})\s*-->\s*$)");
-    std::map<unsigned long, IString> panels;
-    IString line;
-    IString* current = nullptr;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::smatch match;
-        if (std::regex_match(line, match, marker)) {
-            current = &panels[std::stoul(match[1].str())];
-            current->clear();
-            continue;
-        }
-        if (current) {
-            *current += line;
-            *current += '\n';
-        }
-    }
-    return panels;
-}
+// How many topics Back can go back through.
+constexpr std::size_t historyLength = 100;
 
 } // namespace
 
@@ -96,6 +78,15 @@ class HelpViewer : public QWidget {
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(4, 4, 4, 4);
+        backButton = new QPushButton(QStringLiteral("Back"), this);
+        backButton->setFocusPolicy(Qt::NoFocus);
+        backButton->setToolTip(QStringLiteral("Back to the topic before (Alt+Left, Backspace)"));
+        bar->addWidget(backButton);
+        bar->addStretch();
+        layout->addLayout(bar);
         browser = new QTextBrowser(this);
         browser->setOpenLinks(false);
         layout->addWidget(browser);
@@ -104,11 +95,18 @@ class HelpViewer : public QWidget {
             if (url.scheme() == QLatin1String("panel"))
                 help_->show(url.path().toULong());
         });
+        connect(backButton, &QPushButton::clicked, this, [this] { help_->back(); });
+        for (const QKeySequence& key :
+             {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)}) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, [this] { help_->back(); });
+        }
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escape, &QShortcut::activated, this, &QWidget::hide);
     }
 
     QTextBrowser* browser;
+    QPushButton* backButton;
 
     // Beside the frame it helps with, where the screen has room, so that both can be seen.
     void placeBeside(QWidget* frame)
@@ -161,6 +159,9 @@ struct IHelpWindow::State {
     std::unique_ptr<FrameHandler> handler;
     QPointer<platform::HelpViewer> viewer;
     unsigned long currentPanel = 0;
+    bool pageShown = false;
+    // The topics shown before the current one, the latest last (0 is the page on using help).
+    std::vector<unsigned long> history;
 };
 
 // Serves the help system commands of the associated frame.
@@ -252,12 +253,14 @@ IHelpWindow& IHelpWindow::addLibraries(const IString& fileNames)
     std::istringstream names(fileNames);
     IString name;
     while (names >> name) {
-        std::ifstream in(name, std::ios::binary);
-        if (!in)
+        // A FIFO or a folder of that name is refused without waiting for a writer.
+        ReadOnlyFile in(name);
+        if (!in.isOpen())
             throw IAccessError("Cannot open help file \"" + name + "\".");
-        std::map<unsigned long, IString> panels = parsePanels(in);
-        if (in.bad())
+        const std::string bytes = in.readAll();
+        if (in.failed())
             throw IAccessError("Cannot read help file \"" + name + "\".");
+        std::map<unsigned long, IString> panels = platform::readHelpPanels(bytes);
         if (panels.empty())
             throw IAccessError("Help file \"" + name + "\" holds no panel.");
         for (auto& [id, text] : panels)
@@ -296,7 +299,7 @@ IHelpWindow& IHelpWindow::show(HelpType type)
         break;
     }
     case usingHelp:
-        present(usingHelpText, 0);
+        present(0);
         break;
     }
     return *this;
@@ -313,21 +316,49 @@ IHelpWindow& IHelpWindow::show(unsigned long panelId)
         reportError(HMERR_NO_PANEL);
         return *this;
     }
-    present(it->second, panelId);
+    present(panelId);
     return *this;
 }
 
-void IHelpWindow::present(const IString& markdown, unsigned long panelId)
+IHelpWindow& IHelpWindow::back()
+{
+    if (!state_->history.empty()) {
+        const unsigned long panelId = state_->history.back();
+        state_->history.pop_back();
+        present(panelId, forget);
+    }
+    return *this;
+}
+
+bool IHelpWindow::canGoBack() const
+{
+    return !state_->history.empty();
+}
+
+void IHelpWindow::present(unsigned long panelId, Remember remember)
 {
     if (!state_->viewer) {
         QWidget* frame = platform::widgetOf(IWindow::windowWithHandle(state_->frame));
         state_->viewer = new platform::HelpViewer(frame, this);
         state_->viewer->placeBeside(frame);
     }
+    if (remember == keep && state_->pageShown && state_->currentPanel != panelId) {
+        if (state_->history.size() == historyLength)
+            state_->history.erase(state_->history.begin());
+        state_->history.push_back(state_->currentPanel);
+    }
     platform::HelpViewer* viewer = state_->viewer;
     viewer->setWindowTitle(platform::toQString(state_->title));
-    viewer->browser->setMarkdown(platform::toQString(markdown));
+    const auto it = state_->panels.find(panelId);
+    const IString& markdown =
+        panelId == 0 || it == state_->panels.end() ? IString(usingHelpText) : it->second;
+    platform::setHelpDocument(*viewer->browser->document(), markdown);
+    // Every topic opens at its top.
+    viewer->browser->moveCursor(QTextCursor::Start);
+    viewer->browser->verticalScrollBar()->setValue(0);
     state_->currentPanel = panelId;
+    state_->pageShown = true;
+    viewer->backButton->setEnabled(!state_->history.empty());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -4,8 +4,8 @@
 //
 // The help file is text of numbered panels in Markdown. A panel starts with a line of its own,
 //     <!-- panel 100 -->
-// and runs to the next such line; what comes before the first is ignored. A link [text](panel:125)
-// opens panel 125. Files are code page 850.
+// and runs to the next such line; what comes before the first is ignored (help_file.hpp). A link
+// [text](panel:125) opens panel 125; links are underlined. Files are code page 850.
 //
 // Once associated with a frame, the help window serves, for that frame and every window it owns:
 // - the system commands SC_HELPEXTENDED (the window's extended-help panel) and SC_HELPKEYS (the panel
@@ -64,6 +64,10 @@ class IHelpWindow {
     // own page on how to use help.
     IHelpWindow& show(HelpType type);
     IHelpWindow& show(unsigned long panelId);
+    // Back to the topic shown before the current one (Back, Alt+Left and Backspace in the window); nothing
+    // when there is none.
+    IHelpWindow& back();
+    bool canGoBack() const;
     // The panel on display (0 for none, or for the page on using help) and whether the window is open.
     unsigned long currentPanel() const;
     bool isShowing() const;
@@ -88,9 +92,10 @@ class IHelpWindow {
     // The panel of item `itemId` in the subtable of window `windowId`; 0 when there is none.
     unsigned long itemPanel(unsigned long windowId, unsigned long itemId) const;
     void reportError(HelpError error);
-    // Shows `markdown` (code page 850) in the help window, opened when needed; `panelId` is 0 for the help
-    // window's own page.
-    void present(const IString& markdown, unsigned long panelId);
+    enum Remember { keep, forget };
+    // Shows panel `panelId` (0: the help window's own page) in the help window, opened when needed; with
+    // `keep` the topic it replaces is kept for Back.
+    void present(unsigned long panelId, Remember remember = keep);
     bool showExtendedHelpFor(const IWindow* window);
 
     struct State;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -130,6 +132,36 @@ std::string temporaryFor(const std::string& target)
     return target + "." + std::to_string(::getpid()) + ".tmp";
 }
 
+// Temporaries of `target` left by writers that were killed mid-write: "<name>.<pid>.tmp" whose process
+// is gone. A writer at work is alive and holds a lock on its temporary, so it is never touched.
+void removeStaleTemporaries(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(target).filename().string() + ".";
+    const std::string suffix = ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(directoryOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::stol(digits);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        // A writer of another PID namespace may have the same number; it holds the lock while it writes.
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
 IProfile::ReplaceHook& replaceHook()
 {
     static IProfile::ReplaceHook hook;
@@ -165,21 +197,19 @@ void replaceFile(const std::string& path, const std::string& contents)
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0)
         throw IAccessError(errorText("Cannot create the temporary profile", temporary, errno));
+    // Held until the temporary is renamed or removed: another instance's clean-up leaves it alone.
+    ::flock(fd, LOCK_EX);
 
     auto fail = [&](const std::string& what, int error) {
         ::unlink(temporary.c_str());
+        ::close(fd);
         throw IAccessError(errorText(what, target, error));
     };
 
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
-    if (!writeAll(fd, contents) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        fail("Cannot write the profile", error);
-    }
-    if (::close(fd) != 0)
+    if (!writeAll(fd, contents) || ::fsync(fd) != 0)
         fail("Cannot write the profile", errno);
 
     if (replaceHook()) {
@@ -187,12 +217,15 @@ void replaceFile(const std::string& path, const std::string& contents)
             replaceHook()(temporary);
         } catch (...) {
             ::unlink(temporary.c_str());
+            ::close(fd);
             throw;
         }
     }
 
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         fail("Cannot replace the profile", errno);
+    ::close(fd);
+    removeStaleTemporaries(target);
 
     // Make the rename itself durable; the new file is in place whether or not this succeeds.
     int dir = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

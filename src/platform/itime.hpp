@@ -1,5 +1,6 @@
 #pragma once
 // A time of day in whole seconds, 0-86399.
+#include <compare>
 
 class ITime {
   public:

@@ -382,7 +382,7 @@ bool IWindow::startTimer(const IWindowHandle& window, unsigned long timerId, uns
         // Timers belong to the user-interface thread.
         if (!platform::cross_thread::available() || !platform::window_registry::contains(window))
             return false;
-        return platform::cross_thread::invokeQueued([=] { startTimer(window, timerId, intervalMs); });
+        return platform::cross_thread::enqueue([=] { startTimer(window, timerId, intervalMs); });
     }
     IWindow* target = windowWithHandle(window);
     if (!target || target == desktopWindow())
@@ -396,7 +396,7 @@ bool IWindow::stopTimer(const IWindowHandle& window, unsigned long timerId)
     if (!platform::isUserInterfaceThread()) {
         if (!platform::cross_thread::available() || !platform::window_registry::contains(window))
             return false;
-        return platform::cross_thread::invokeQueued([=] { stopTimer(window, timerId); });
+        return platform::cross_thread::enqueue([=] { stopTimer(window, timerId); });
     }
     IWindow* target = windowWithHandle(window);
     return target && target->core_->stopTimer(timerId);

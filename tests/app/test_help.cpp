@@ -5,6 +5,7 @@
 #include "platform/iexception.hpp"
 #include "platform/ihelp_window.hpp"
 #include "platform/qt/frame_controls.hpp"
+#include "platform/qt/help_file.hpp"
 #include "platform/qt/menu_model.hpp"
 #include "platform/qt/window_core.hpp"
 #include "resources/help_table.hpp"
@@ -15,6 +16,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -64,6 +69,72 @@ TEST(HelpFile, ThatCannotBeReadOrHoldsNoPanelIsAnError)
     EXPECT_EQ(help.panelText(7), "# Seven\ntext\n");
     EXPECT_EQ(help.panelText(8), "");
     EXPECT_EQ(help.panelText(9), "");
+}
+
+TEST(HelpFile, TheChartPanelTiesZoom1ToTheScreenNotToTheWindow)
+{
+    // The chart's scale at zoom 1 is pi radians across the screen less a scroll bar (DisplayScales in the
+    // chart tests), whatever the window's width.
+    IHelpWindow help(100, nullptr);
+    help.addLibraries(helpFile);
+    IString text = help.panelText(100);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+               text.end());
+    EXPECT_NE(text.find("at zoom 1, 180 degrees take the width of the screen (less a scroll bar)"),
+              IString::npos);
+    EXPECT_NE(text.find("a smaller window shows the middle part of that view"), IString::npos);
+}
+
+TEST(HelpFile, AFifoInItsPlaceIsRefusedWithoutWaitingForAWriter)
+{
+    testsupport::ScratchDirectory scratch;
+    testsupport::Fifo fifo("ORLM.HLP");
+    IHelpWindow help(100, nullptr);
+    EXPECT_THROW(help.addLibraries("ORLM.HLP"), IAccessError);
+    EXPECT_FALSE(fifo.releasedReader()) << "the open waited for a writer";
+}
+
+TEST(HelpFile, VeryLongLinesAreReadAsText)
+{
+    // A regular expression once recursed once per character of such a line.
+    const std::string blanks(27000, ' ');
+    testsupport::ScratchDirectory scratch;
+    scratch.write("LONG.HLP", blanks + "\n<!-- panel 7 -->\n" + blanks + "\n" + blanks + "<!--" + blanks +
+                                  "panel 8" + blanks + "-->" + blanks + "\r\ntext\n");
+    IHelpWindow help(100, nullptr);
+    ASSERT_NO_THROW(help.addLibraries("LONG.HLP"));
+    EXPECT_EQ(help.panelText(7), blanks + "\n");
+    EXPECT_EQ(help.panelText(8), "text\n");
+}
+
+TEST(HelpFile, MarkersAreWholeLines)
+{
+    struct Case {
+        const char* line;
+        bool marker;
+        unsigned long panel;
+    };
+    for (const Case& c :
+         {Case{"<!-- panel 12 -->", true, 12}, Case{" \t<!--panel\t999999999-->  ", true, 999999999},
+          Case{"<!-- panel 0012 -->", true, 12}, Case{"<!-- panel 1234567890 -->", false, 0},
+          Case{"<!-- panel12 -->", false, 0}, Case{"<!-- panel -->", false, 0},
+          Case{"<!-- panel 12 --> x", false, 0}, Case{"x <!-- panel 12 -->", false, 0},
+          Case{"<!-- Panel 12 -->", false, 0}, Case{"<!-- panel 12 ->", false, 0},
+          Case{"<!-- panel 1a -->", false, 0}, Case{"", false, 0}}) {
+        unsigned long panel = 0;
+        EXPECT_EQ(platform::isPanelMarker(c.line, panel), c.marker) << c.line;
+        EXPECT_EQ(panel, c.panel) << c.line;
+    }
+}
+
+TEST(HelpFile, EveryPanelOfTheHelpFileIsShownAsMarkdown)
+{
+    IHelpWindow help(100, nullptr);
+    help.addLibraries(helpFile);
+    for (unsigned long panel = 1; panel < 1000; ++panel)
+        if (!help.panelText(panel).empty())
+            EXPECT_TRUE(platform::isMarkdownCheap(help.panelText(panel))) << "panel " << panel;
 }
 
 class HelpTest : public ::testing::Test {
@@ -223,6 +294,87 @@ TEST_F(HelpTest, ErrorsOfTheHelpManagerReachNobody)
     empty.show(IHelpWindow::general);
     EXPECT_FALSE(empty.isShowing());
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The viewer's widgets: its text and its Back button.
+QTextBrowser* helpBrowser()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (auto* browser = w->findChild<QTextBrowser*>())
+                return browser;
+    return nullptr;
+}
+
+QPushButton* backButton()
+{
+    QTextBrowser* browser = helpBrowser();
+    return browser ? browser->window()->findChild<QPushButton*>() : nullptr;
+}
+
+TEST_F(HelpTest, BackReturnsThroughTheTopicsShownBefore)
+{
+    help->show(100UL);
+    ASSERT_NE(backButton(), nullptr);
+    EXPECT_EQ(backButton()->text(), "Back");
+    EXPECT_FALSE(backButton()->isEnabled());
+    EXPECT_FALSE(help->canGoBack());
+
+    // A link, as a click on it follows it.
+    QTextBrowser* browser = helpBrowser();
+    emit browser->anchorClicked(QUrl("panel:125"));
+    EXPECT_EQ(help->currentPanel(), 125u);
+    help->show(IHelpWindow::usingHelp);
+    help->show(106UL);
+    EXPECT_TRUE(backButton()->isEnabled());
+
+    QWidget* viewer = browser->window();
+    QApplication::setActiveWindow(viewer);
+    apptest::pressKey(viewer, Qt::Key_Backspace);
+    EXPECT_EQ(help->currentPanel(), 0u);
+    EXPECT_TRUE(help->isShowing());
+    apptest::pressKey(viewer, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(help->currentPanel(), 125u);
+    backButton()->click();
+    EXPECT_EQ(help->currentPanel(), 100u);
+    EXPECT_FALSE(backButton()->isEnabled());
+    // Nothing before the first topic.
+    apptest::pressKey(viewer, Qt::Key_Backspace);
+    EXPECT_EQ(help->currentPanel(), 100u);
+    EXPECT_TRUE(browser->toPlainText().startsWith("Orlamber"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(HelpTest, LinksAreUnderlinedAsUsingHelpSays)
+{
+    help->show(IHelpWindow::usingHelp);
+    ASSERT_NE(helpBrowser(), nullptr);
+    EXPECT_TRUE(helpBrowser()->toPlainText().contains("underlined link"));
+    help->show(100UL);
+    int links = 0;
+    for (QTextBlock block = helpBrowser()->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor()) {
+                ++links;
+                EXPECT_TRUE(it.fragment().charFormat().fontUnderline()) << it.fragment().text().toStdString();
+            }
+    EXPECT_GT(links, 0);
+}
+
+TEST_F(HelpTest, APanelTooCostlyForMarkdownIsShownAsPlainText)
+{
+    // Qt's Markdown import took ten seconds over this one.
+    std::string pairs;
+    for (int i = 0; i < 20000; ++i)
+        pairs += "*_";
+    scratch.write("COSTLY.HLP", "<!-- panel 7 -->\n" + pairs + "\n<!-- panel 8 -->\n*a* and [b](panel:7)\n");
+    help->addLibraries("COSTLY.HLP");
+    EXPECT_FALSE(platform::isMarkdownCheap(help->panelText(7)));
+    help->show(7UL);
+    ASSERT_NE(helpBrowser(), nullptr);
+    EXPECT_EQ(helpBrowser()->toPlainText().toStdString(), pairs + "\n");
+    help->show(8UL);
+    EXPECT_EQ(helpBrowser()->toPlainText().toStdString(), "a and b");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -110,8 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"Inside", IRectangle(IPoint(100, 50), ISize(500, 400)),
                               IRectangle(IPoint(100, 50), ISize(500, 400))},
                       FitCase{"ExactlyTheDesktop", IRectangle(IPoint(0, 0), ISize(800, 600)),
-                              IRectangle(IPoint(0, 0), ISize(800, 600))}),
+                              IRectangle(IPoint(0, 0), ISize(800, 600))},
+                      // Corners at the limits of int, as a hand-edited profile can give them.
+                      FitCase{"AllOfInt", IRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
+                              IRectangle(IPoint(0, 0), ISize(800, 600))},
+                      FitCase{"FarRightAndFarDown",
+                              IRectangle(INT_MAX - 642, INT_MIN, INT_MAX, INT_MIN + 505),
+                              IRectangle(IPoint(158, 0), ISize(642, 505))},
+                      FitCase{"FarLeftAndFarUp", IRectangle(INT_MIN, INT_MAX - 505, INT_MIN + 642, INT_MAX),
+                              IRectangle(IPoint(0, 95), ISize(642, 505))}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ASavedPlacementAtTheLimitsOfIntIsFittedWithItsSize)
+{
+    scratch.write("ORLM.INI", "[ORLM]\nWINLT=2147483000\nWINBT=-2147483600\nWINWD=642\nWINHT=505\n");
+    Settings edited;
+    edited.load();
+    IRectangle saved;
+    ASSERT_TRUE(edited.windowRect(saved));
+    EXPECT_EQ(saved.size(), ISize(642, 505));
+    EXPECT_EQ(fitToDesktop(saved, ISize(800, 600)), IRectangle(IPoint(158, 0), ISize(642, 505)));
+}
 
 TEST_F(MainWindowTest, RestoresTheSavedRectangleFittedUnlessToldNotTo)
 {

@@ -135,6 +135,16 @@ TEST_F(CityFile, AFolderInItsPlaceIsReportedLikeAMissingFile)
     EXPECT_EQ(boxes[0].text, "Cannot open city file \"ORLM.CTY\".");
 }
 
+TEST_F(CityFile, AFifoInItsPlaceIsReportedLikeAMissingFileWithoutWaitingForAWriter)
+{
+    testsupport::Fifo fifo("ORLM.CTY");
+    const CityList cities;
+    EXPECT_FALSE(fifo.releasedReader()) << "the open waited for a writer";
+    EXPECT_EQ(cities.count(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot open city file \"ORLM.CTY\".");
+}
+
 TEST_F(CityFile, KeepsValidLinesInFileOrderAsTheirFirst47Columns)
 {
     const std::string oslo = cityLine("Oslo, Norway", "10:45", "59:55", "1");
@@ -168,6 +178,15 @@ TEST_F(CityFile, ReadsAtMost10000Lines)
     ASSERT_EQ(cities.count(), 2);
     EXPECT_EQ(cityNameText(cities.line(0)), padded("First", 25));
     EXPECT_EQ(cityNameText(cities.line(1)), padded("Ten thousandth", 25));
+}
+
+TEST_F(CityFile, LinesLongerThanAReadStayWhole)
+{
+    const std::string oslo = cityLine("Oslo, Norway", "10:45", "59:55", "1");
+    scratch.write("ORLM.CTY",
+                  "#" + std::string(100000, 'x') + "\n" + oslo + std::string(70000, ' ') + "\n" + oslo);
+    const CityList cities;
+    EXPECT_EQ(cities.lines(), (std::vector<std::string>{oslo, oslo}));
 }
 
 TEST_F(CityFile, FileWithoutValidLinesGivesAnEmptyListSilently)

@@ -225,6 +225,20 @@ TEST_F(StarDatabaseTest, UnreadableFileIsReportedAsReadFailure)
     EXPECT_EQ(boxes[0].text, readFailureText);
 }
 
+TEST_F(StarDatabaseTest, AFifoInItsPlaceIsAReadFailureWithoutWaitingForAWriter)
+{
+    testsupport::Fifo fifo("ORLM.DB");
+    try {
+        StarDatabase db;
+        ADD_FAILURE() << "a FIFO read as a database";
+    } catch (const DatabaseExit& exit) {
+        EXPECT_EQ(exit.code, 1);
+    }
+    EXPECT_FALSE(fifo.releasedReader()) << "the open waited for a writer";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, readFailureText);
+}
+
 struct DamageCase {
     const char* name;
     std::function<std::string()> file;

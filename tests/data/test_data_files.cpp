@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -175,6 +176,29 @@ TEST_F(DataFiles, StarNamesAreCodePage850AndPointIntoTheStarSection)
     // "Tupã" and "Citalá" in code page 850, not as UTF-8 byte pairs.
     EXPECT_TRUE(names.count("Tup\xC6"));
     EXPECT_TRUE(names.count("Cital\xA0"));
+}
+
+TEST_F(DataFiles, EachStarNameStandsOnceOnTheBrightestOfTheStarsTheSourceGivesItTo)
+{
+    std::map<IString, int> uses;
+    for (int i = 0; i < db().nameCount(); ++i)
+        ++uses[db().starName(i)];
+    for (const auto& [name, count] : uses)
+        EXPECT_EQ(count, 1) << name;
+    // The source gives Propus to Eta, Iota and 1 Gem, and Alnair to Alpha Gru and Zeta Cen.
+    const struct {
+        const char* displayName;
+        double magnitude;
+    } kept[] = {
+        {"Propus (Eta Gem)", 3.31}, {"Alnair (Alpha Gru)", 1.73}, {"Zubenelgenubi (Alpha2 Lib)", 2.75}};
+    for (const auto& k : kept) {
+        const int entry = nameEntry(k.displayName);
+        ASSERT_GE(entry, 0) << k.displayName;
+        EXPECT_EQ(db().namedStar(entry)->magnitude, static_cast<int>(k.magnitude * 100 + 0.5))
+            << k.displayName;
+    }
+    EXPECT_EQ(nameEntry("Propus (Iota Gem)"), -1);
+    EXPECT_EQ(nameEntry("Alnair (Zeta Cen)"), -1);
 }
 
 TEST_F(DataFiles, EveryFigurePointLiesOnAStar)

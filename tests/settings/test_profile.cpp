@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -280,6 +284,47 @@ TEST_F(ProfileFile, AnAbandonedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(text(), "[ORLM]\nA=3\n");
 }
 
+// The number of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(ProfileFile, OnlyTemporariesOfEndedWritersAreRemoved)
+{
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> kept{"ORLM.INI." + alive + ".tmp", // perhaps being written
+                                        "ORLM.INI.tmp",
+                                        "ORLM.INI.12a.tmp",
+                                        "ORLM.INI." + dead + ".tmp.bak",
+                                        "OTHER.INI." + dead + ".tmp",
+                                        "ORLM.INI." + dead + ".locked.tmp"};
+    for (const std::string& name : kept)
+        scratch.write(name, "x");
+    const std::string locked = "ORLM.INI." + std::to_string(endedProcess()) + ".tmp";
+    scratch.write(locked, "x");
+    scratch.write("ORLM.INI." + dead + ".tmp", "[ORLM]\nA=half");
+    const int lock = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    IProfile profile("ORLM.INI");
+    profile.addOrReplaceElementWithKey("A", 1L, "ORLM");
+    EXPECT_FALSE(fs::exists("ORLM.INI." + dead + ".tmp"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(name)) << name;
+    // Its writer, in another PID namespace, may still be at work: it holds the lock.
+    EXPECT_TRUE(fs::exists(locked));
+    ::close(lock);
+    profile.addOrReplaceElementWithKey("A", 2L, "ORLM");
+    EXPECT_FALSE(fs::exists(locked));
+    EXPECT_EQ(text(), "[ORLM]\nA=2\n");
+}
+
 TEST_F(ProfileFile, ACrashBeforeTheRenameLeavesTheOldProfile)
 {
     GTEST_FLAG_SET(death_test_style, "fast"); // the child must share this scratch folder
@@ -307,6 +352,9 @@ TEST_F(ProfileFile, ACrashBeforeTheRenameLeavesTheOldProfile)
     EXPECT_EQ(profile.integerWithKey("A"), 1);
     profile.addOrReplaceElementWithKey("A", 3L);
     EXPECT_EQ(text(), "[ORLM]\nA=3\n");
+    // The next successful save took the dead writer's temporary away.
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+        EXPECT_EQ(entry.path().filename(), "ORLM.INI");
 }
 
 TEST_F(ProfileFile, AStaleTemporaryOfThisProcessIsReplaced)

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -35,6 +39,34 @@ void ScratchDirectory::write(const std::string& name, const std::string& bytes) 
 {
     std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Fifo::Fifo(const std::string& name, int patienceMs) : path_((std::filesystem::current_path() / name).string())
+{
+    if (::mkfifo(path_.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the FIFO " + path_);
+    watchdog_ = std::thread([this, patienceMs] {
+        for (int waited = 0; waited < patienceMs && !done_; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done_)
+            return;
+        // Succeeds only while a reader has it open, that is while one is stuck in its open or read.
+        while (!done_) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                released_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+Fifo::~Fifo()
+{
+    done_ = true;
+    watchdog_.join();
+    ::unlink(path_.c_str());
 }
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs)

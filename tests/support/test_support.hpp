@@ -1,8 +1,10 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -22,6 +24,25 @@ class ScratchDirectory {
   private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
+};
+
+// A FIFO named `name` in the current folder, for readers that must not wait on one. A reader that is
+// stuck opening it anyway is let go after `patienceMs` (a writer opens and closes it), and `releasedReader`
+// tells that it happened.
+class Fifo {
+  public:
+    explicit Fifo(const std::string& name, int patienceMs = 3000);
+    ~Fifo();
+    Fifo(const Fifo&) = delete;
+    Fifo& operator=(const Fifo&) = delete;
+
+    bool releasedReader() const { return released_; }
+
+  private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> released_{false};
+    std::thread watchdog_;
 };
 
 // Runs the event loop until `done` holds or `timeoutMs` have passed; answers `done()`.

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QThread>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace platform::cross_thread {
@@ -22,15 +23,26 @@ class Router : public QObject {
     // Any thread.
     void enqueue(Task task)
     {
-        bool wake;
+        QEvent* wake = nullptr;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(task));
-            wake = !wakePending_;
-            wakePending_ = true;
+            if (!wakePending_) {
+                wakePending_ = true;
+                wake = takeWakeEvent();
+            }
         }
         if (wake)
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            QCoreApplication::postEvent(this, wake);
+    }
+
+    // User-interface thread: the wake-up event for the next hand-over is made here, so that no event
+    // is made on one thread and deleted by Qt on another, where thread checkers see no order between them.
+    void prepareWakeEvent()
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareWake_)
+            spareWake_ = std::make_unique<QEvent>(QEvent::User);
     }
 
     void moveWakerToThread(QThread* thread) { paintWaker_.moveToThread(thread); }
@@ -50,6 +62,8 @@ class Router : public QObject {
             std::lock_guard lock(mutex_);
             batch.swap(queue_);
             wakePending_ = false;
+            if (!spareWake_)
+                spareWake_ = std::make_unique<QEvent>(QEvent::User);
         }
         while (!batch.empty()) {
             Task task = std::move(batch.front());
@@ -65,18 +79,28 @@ class Router : public QObject {
     }
 
   private:
+    // Under mutex_: the prepared wake-up event, or a new one before the first was prepared.
+    QEvent* takeWakeEvent()
+    {
+        if (spareWake_)
+            return spareWake_.release();
+        return new QEvent(QEvent::User);
+    }
+
     void requeue(std::deque<Task>& rest)
     {
-        bool wake;
+        QEvent* wake = nullptr;
         {
             std::lock_guard lock(mutex_);
             queue_.insert(queue_.begin(), std::make_move_iterator(rest.begin()),
                           std::make_move_iterator(rest.end()));
-            wake = !queue_.empty() && !wakePending_;
-            wakePending_ = wakePending_ || wake;
+            if (!queue_.empty() && !wakePending_) {
+                wakePending_ = true;
+                wake = takeWakeEvent();
+            }
         }
         if (wake)
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            QCoreApplication::postEvent(this, wake);
     }
 
     // One wake-up per scheduled paint, at low priority.
@@ -102,6 +126,7 @@ class Router : public QObject {
     std::mutex mutex_;
     std::deque<Task> queue_;
     bool wakePending_ = false;
+    std::unique_ptr<QEvent> spareWake_;
     std::deque<IWindowHandle> paints_;
     PaintWaker paintWaker_{this};
 };
@@ -121,6 +146,8 @@ Router* router()
         routerInstance->moveToThread(app->thread());
         routerInstance->moveWakerToThread(app->thread());
     }
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        routerInstance->prepareWakeEvent();
     return routerInstance;
 }
 
@@ -146,15 +173,6 @@ bool schedulePaint(IWindowHandle target)
     if (!r)
         return false;
     r->schedulePaint(target);
-    return true;
-}
-
-bool invokeQueued(Task task)
-{
-    Router* r = router();
-    if (!r)
-        return false;
-    QMetaObject::invokeMethod(r, std::move(task), Qt::QueuedConnection);
     return true;
 }
 

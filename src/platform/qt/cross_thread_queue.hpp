@@ -22,7 +22,4 @@ bool enqueue(Task task);
 // User-interface thread: a WM_PAINT for `target`, once the other queued messages are handled.
 bool schedulePaint(IWindowHandle target);
 
-// Runs `task` on the user-interface thread as a queued call of Qt's own (not ordered with enqueue).
-bool invokeQueued(Task task);
-
 } // namespace platform::cross_thread

@@ -46,6 +46,8 @@ QImage screenImageOf(const IWindow* window)
 
 WindowCore::WindowCore(QWidget* widget) : widget_(widget), caps_(queryScreenCaps())
 {
+    // The queue is made, and its first wake-up prepared, on the thread that makes the windows.
+    cross_thread::available();
     if (!widget)
         return;
     if (auto* bridge = dynamic_cast<BridgeBase*>(widget))
