@@ -153,10 +153,10 @@ constexpr DialogControl colours[] = {
 };
 
 constexpr DialogControl findObject[] = {
-    {512, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 190, 110},
+    {512, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 220, 110},
     {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 83, 10, 44, 14},
-    {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 156, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 98, 10, 44, 14},
+    {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 186, 10, 44, 14},
 };
 
 constexpr DialogTemplate templates[] = {
@@ -167,7 +167,7 @@ constexpr DialogTemplate templates[] = {
     {window::starParametersDialog, "Set star parameters", dialogFrame, 0, 0, 230, 150, starParameters},
     {window::selectObjectsDialog, "Select objects", dialogFrame, 0, 0, 210, 164, selectObjects},
     {window::coloursDialog, "Set colors", dialogFrame, 0, 0, 190, 128, colours},
-    {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 210, 152, findObject},
+    {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 240, 152, findObject},
 };
 
 } // namespace
