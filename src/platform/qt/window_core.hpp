@@ -11,9 +11,11 @@
 #include <QRegion>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QTimer;
 class QMouseEvent;
@@ -83,12 +85,25 @@ class WindowCore {
     void startTimer(unsigned long timerId, unsigned long intervalMs);
     bool stopTimer(unsigned long timerId);
 
+    // The native window of the top-level window was exposed. Showing and resizing expose it too, and
+    // have invalidated the window already: an exposure soon after them is theirs, not an uncovering.
+    void exposed();
+    // A part of the top-level window came into view again (it was covered, or minimized): each window
+    // in it that shows an image of its own gets a WM_PAINT, as for any other damage.
+    void uncovered();
+
     // Makes the window show with its parent once it is attached (see the control factory).
     void showWithParentOnAttach() { showOnAttach_ = true; }
 
-    // Places a top-level window: `frame` is the whole frame on the desktop. Until the window manager's
-    // frame is known (the window is shown), the placement is applied again once it is.
+    // Places a top-level window: `frame` is the whole frame on the desktop, title bar and borders
+    // included. The window manager is asked beforehand what it will put around the window; should it not
+    // say, the placement is corrected once the window is framed, unless the window was moved meanwhile.
     void placeTopLevel(const IRectangle& frame);
+    // A top-level window's whole frame on the desktop (Qt coordinates): as framed by the window manager,
+    // or, before that, the frame that it said it will put around the window.
+    QRect frameGeometry() const;
+    // The title bar and borders around a top-level window's client area, likewise.
+    QMargins frameMargins() const;
 
     // Set while a message is being dispatched to the window (the widget is then not deleted at once).
     int dispatchDepth = 0;
@@ -128,6 +143,11 @@ class WindowCore {
     bool placementPending_ = false;
     IRectangle pendingFrame_;
     QMargins appliedMargins_;
+    QRect appliedGeometry_;
+    QPointer<QObject> exposeWatch_;
+    std::chrono::steady_clock::time_point shownOrResizedAt_;
+    mutable bool extentsAsked_ = false;
+    mutable std::optional<QMargins> announcedMargins_; // what the window manager said before framing
 
     // Click detection: where each button went down, and whether a click may still follow.
     QPoint pressPosition_[4];
