@@ -3,9 +3,10 @@
 // process can read the status line. The program itself knows nothing of it.
 //
 // One line per visible top-level window: "window<TAB>title<TAB>x y width height" (Qt coordinates,
-// frame included), one per visible label: "label<TAB>text", and, once the chart of the main window has
-// shown its first frame (anything but the black background), "firstframe<TAB>t" with t the steady
-// clock's nanoseconds (CLOCK_MONOTONIC, comparable with other processes).
+// frame included), one per visible label: "label<TAB>text", one for the active window, if any:
+// "active<TAB>title", and, once the chart of the main window has shown its first frame (anything but
+// the black background), "firstframe<TAB>t" with t the steady clock's nanoseconds (CLOCK_MONOTONIC,
+// comparable with other processes).
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -68,6 +69,8 @@ void writeSnapshot(const QString& path)
     for (QWidget* w : QApplication::allWidgets())
         if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
             text += QStringLiteral("label\t%1\n").arg(label->text());
+    if (QWidget* active = QApplication::activeWindow())
+        text += QStringLiteral("active\t%1\n").arg(active->windowTitle());
     if (firstFrameAt != 0)
         text += QStringLiteral("firstframe\t%1\n").arg(firstFrameAt);
 
