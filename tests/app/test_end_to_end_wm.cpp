@@ -393,6 +393,29 @@ TEST_P(WindowManagerEndToEnd, ADoubleClickTurnsTheViewToThePointUnderThePointer)
     EXPECT_EQ(settledStatusLine(), single);
 }
 
+TEST_P(WindowManagerEndToEnd, UncoveringTheChartDrawsItAgain)
+{
+    // The first start: the general help opens over a part of the chart.
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
+    std::vector<std::string> helps;
+    ASSERT_TRUE(poll([&] { return (helps = windowsNamed("^Orlamber Help$")).size() == 1; }));
+    auto paints = [&]() -> long {
+        const auto line = waitForLine("chartpaints\t", 0s);
+        return line ? std::stol(line->substr(12)) : -1;
+    };
+    long before = -1;
+    ASSERT_TRUE(poll([&] {
+        before = paints();
+        return before >= 0 && holds([&] { return paints() == before; }, 1000ms);
+    }));
+
+    // Moved off the main window without a change of the active window: only the uncovering is left.
+    xdotool("windowmove --sync " + helps[0] + " 720 300");
+    EXPECT_TRUE(poll([&] { return paints() > before; }, 10s)) << "the uncovered chart was not drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowManagerEndToEnd, ::testing::Values(Manager::none, Manager::openbox),
                          [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
 
