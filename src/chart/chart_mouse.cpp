@@ -38,6 +38,7 @@ bool ChartWindow::mouseClicked(IMouseClickEvent& event)
     const IMouseClickEvent::MouseAction action = event.mouseAction();
 
     if (button == IMouseClickEvent::button1 && action == IMouseClickEvent::down) {
+        pressedFrame = frameOnScreen();
         // The press that activates the frame, or that closed one of its menus, starts nothing.
         IWindow* frame = parent();
         IWindow* active = IWindow::activeWindow();
@@ -80,7 +81,9 @@ bool ChartWindow::mouseClicked(IMouseClickEvent& event)
     if (button == IMouseClickEvent::button1 && action == IMouseClickEvent::doubleClick) {
         double azimuth = 0.0;
         double altitude = 0.0;
-        unproject(event.mousePosition(), azimuth, altitude);
+        // The point the user double-clicked, in the frame that was on the screen at the first press.
+        unprojectThrough(pressedFrame ? pressedFrame : frameOnScreen(), event.mousePosition(), azimuth,
+                         altitude);
         liveSettings->setView(altitudeDegrees(altitude), azimuthDegrees(azimuth), 1.0);
         refresh();
         return true;

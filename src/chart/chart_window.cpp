@@ -242,22 +242,31 @@ chart::FrameGeometry ChartWindow::lastFrameGeometry() const
     return lastFrame;
 }
 
+std::optional<chart::FrameGeometry> ChartWindow::frameOnScreen() const
+{
+    std::lock_guard lock(geometryMutex);
+    if (!frameSetUp)
+        return std::nullopt;
+    return lastFrame;
+}
+
 void ChartWindow::unproject(const IPoint& point, double& azimuth, double& altitude) const
 {
-    chart::FrameGeometry frame;
-    {
-        std::lock_guard lock(geometryMutex);
-        if (!frameSetUp) {
-            // Nothing drawn yet: every point lies in the view direction.
-            azimuth = liveSettings->azimuth() * chart::pi / 180.0;
-            if (azimuth >= chart::pi + chart::pi)
-                azimuth -= chart::pi + chart::pi;
-            altitude = liveSettings->altitude() * chart::pi / 180.0;
-            return;
-        }
-        frame = lastFrame;
+    unprojectThrough(frameOnScreen(), point, azimuth, altitude);
+}
+
+void ChartWindow::unprojectThrough(const std::optional<chart::FrameGeometry>& frame, const IPoint& point,
+                                   double& azimuth, double& altitude) const
+{
+    if (!frame) {
+        // Nothing drawn yet: every point lies in the view direction.
+        azimuth = liveSettings->azimuth() * chart::pi / 180.0;
+        if (azimuth >= chart::pi + chart::pi)
+            azimuth -= chart::pi + chart::pi;
+        altitude = liveSettings->altitude() * chart::pi / 180.0;
+        return;
     }
-    chart::unproject(frame, point, azimuth, altitude);
+    chart::unproject(*frame, point, azimuth, altitude);
 }
 
 void ChartWindow::centreOn(double rightAscension, double declination)

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class ChartWindow;
 class IEventSemaphore;
@@ -164,6 +165,11 @@ class ChartWindow : public ICanvas {
     // Clears the running print job's continue flag and waits up to `timeoutMs` (-1: no limit) for its
     // thread to end; false when it is still running.
     bool cancelPrintJob(long timeoutMs);
+    // The frame last set up on the screen, if any.
+    std::optional<chart::FrameGeometry> frameOnScreen() const;
+    // A point through `frame`, or, without one, the view direction.
+    void unprojectThrough(const std::optional<chart::FrameGeometry>& frame, const IPoint& point,
+                          double& azimuth, double& altitude) const;
 
     ChartPaintHandler paintHandler;
     ChartTimerHandler timerHandler;
@@ -186,6 +192,9 @@ class ChartWindow : public ICanvas {
     IPoint bandAnchor;
     IPoint bandCorner;
     bool bandDrawn = false; // the box at bandAnchor..bandCorner is on the overlay
+    // The frame on screen at the last button-1 press: a double click turns the view to the point as seen
+    // there, not through the frame that its first click brought.
+    std::optional<chart::FrameGeometry> pressedFrame;
     std::atomic<IThreadId> paintThreadId{IThreadId{}};
     int menuJustEnded = 0;
     std::array<IBitmap, 8> starBitmaps_;

@@ -400,12 +400,12 @@ IRectangle IFrameWindow::frameRectFor(const IRectangle& clientRect) const
     FrameWidget* frame = frameWidget(this);
     if (!frame)
         return clientRect;
-    const QRect outer = frame->frameGeometry();
-    const QRect inner = frame->geometry();
-    const int left = inner.left() - outer.left();
-    const int top = inner.top() - outer.top();
-    const int right = outer.right() - inner.right();
-    const int bottom = outer.bottom() - inner.bottom();
+    // Before the window manager has framed the window: the frame it said it will put around it.
+    const QMargins margins = platform::WindowCore::of(this)->frameMargins();
+    const int left = margins.left();
+    const int top = margins.top();
+    const int right = margins.right();
+    const int bottom = margins.bottom();
     return IRectangle(clientRect.left() - left,
                       clientRect.bottom() - frame->horizontalBarHeight() - frame->extent(belowClient) -
                           bottom,

@@ -3,6 +3,7 @@
 #include "platform/detail/window_registry.hpp"
 #include "platform/ievent.hpp"
 #include "platform/ihandler.hpp"
+#include "platform/qt/activation.hpp"
 #include "platform/qt/coordinates.hpp"
 #include "platform/qt/cross_thread_queue.hpp"
 #include "platform/qt/font_conversion.hpp"
@@ -109,6 +110,9 @@ IWindow* IWindow::activeWindow()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
+    // Inside the press that made the frame active: the window active when the button went down.
+    if (const std::optional<IWindowHandle>& atPress = platform::activation::activeOverride())
+        return windowWithHandle(*atPress);
     return platform::windowOf(QApplication::activeWindow());
 }
 
@@ -188,8 +192,7 @@ IPoint IWindow::position() const
     if (!widget)
         return IPoint();
     if (widget->isWindow())
-        return platform::fromQtDesktopRect(widget->geometry().marginsAdded(core_->frameMargins()))
-            .bottomLeft();
+        return platform::fromQtDesktopRect(core_->frameGeometry()).bottomLeft();
     return platform::childRect(widget).bottomLeft();
 }
 
@@ -202,8 +205,7 @@ ISize IWindow::size() const
     QWidget* widget = core_->widget();
     if (!widget || !platform::isUserInterfaceThread())
         return core_->cachedSize();
-    const QSize size =
-        widget->isWindow() ? widget->geometry().marginsAdded(core_->frameMargins()).size() : widget->size();
+    const QSize size = widget->isWindow() ? core_->frameGeometry().size() : widget->size();
     return ISize(size.width(), size.height());
 }
 

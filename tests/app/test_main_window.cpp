@@ -10,7 +10,9 @@
 #include "test_support.hpp"
 
 #include <QAction>
+#include <QExposeEvent>
 #include <QMenu>
+#include <QWindow>
 #include <atomic>
 #include <climits>
 #include <filesystem>
@@ -216,6 +218,21 @@ TEST_F(MainWindowTest, SavingInFullScreenStoresTheFullScreenRectangle)
     IRectangle stored;
     ASSERT_TRUE(next.windowRect(stored));
     EXPECT_EQ(stored, fullScreen);
+}
+
+// --- uncovering ---
+
+TEST_F(MainWindowTest, UncoveringTheChartRequestsAFrame)
+{
+    openShown();
+    window->chartWindow().freeze();
+    // Past the exposures that belong to the showing itself.
+    testsupport::pumpFor(300);
+    ASSERT_FALSE(repaints());
+    // What the window system sends when a covered part of the frame comes into view again.
+    QExposeEvent uncovered(QRegion(0, 0, 100, 100));
+    QCoreApplication::sendEvent(frameWidget()->windowHandle(), &uncovered);
+    EXPECT_TRUE(repaints());
 }
 
 // --- pop-up menu ---

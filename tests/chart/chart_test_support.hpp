@@ -6,6 +6,7 @@
 #include "chart/chart_window.hpp"
 #include "platform/iframe_window.hpp"
 #include "platform/ihandler.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 #include "test_support.hpp"
 
@@ -123,6 +124,27 @@ struct ChartFixture {
         frame.moveSizeTo(frame.frameRectFor(IRectangle(IPoint(50, 50), size)));
         pumpUntil([&] { return chart->isVisible() && chart->size() == size; });
         return *chart;
+    }
+};
+
+// The printing-progress dialog's part in a print job: the continue flag and the window that hears the job's
+// end.
+class ProgressWindow : public ICommandHandler {
+  public:
+    IFrameWindow frame{"Printing..."};
+    std::atomic<int> continuePrinting{1};
+    std::atomic<int> ended{0};
+
+    ProgressWindow() { handleEventsFor(&frame); }
+    ~ProgressWindow() override { stopHandlingEventsFor(&frame); }
+
+  protected:
+    bool command(ICommandEvent& event) override
+    {
+        if (event.commandId() != resources::command::printJobEnded)
+            return false;
+        ++ended;
+        return true;
     }
 };
 

@@ -13,29 +13,11 @@
 namespace {
 
 using charttest::ChartFixture;
+using charttest::ProgressWindow;
 using charttest::pumpUntil;
 using Op = RecordingPresentationSpace::Op;
 
 constexpr long march5th2024 = 2460375;
-
-class ProgressWindow : public ICommandHandler {
-  public:
-    IFrameWindow frame{"Printing..."};
-    std::atomic<int> continuePrinting{1};
-    std::atomic<int> ended{0};
-
-    ProgressWindow() { handleEventsFor(&frame); }
-    ~ProgressWindow() override { stopHandlingEventsFor(&frame); }
-
-  protected:
-    bool command(ICommandEvent& event) override
-    {
-        if (event.commandId() != 163)
-            return false;
-        ++ended;
-        return true;
-    }
-};
 
 // What the page was set up with.
 struct PageSetUp {

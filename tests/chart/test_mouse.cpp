@@ -229,6 +229,21 @@ TEST_F(MouseTest, ADoubleClickRecentresOnThePointOfTheFrameLastDrawn)
     EXPECT_FALSE(chart->hasPointerCaptured());
 }
 
+TEST_F(MouseTest, ADoubleClickTurnsToThePointAsSeenInTheFrameClickedOn)
+{
+    // The first click's frame is drawn before the double click arrives, as on a real screen.
+    const Direction target = directionAt(330, 70);
+    chart->sendEvent(WM_BUTTON1DOWN, at(330, 70));
+    chart->sendEvent(WM_BUTTON1UP, at(330, 70));
+    const int drawn = frames;
+    pumpUntil([&] { return frames > drawn && chart->lastFrameGeometry().viewAzimuth == target.azimuth; });
+    ASSERT_NE(directionAt(330, 70).azimuth, target.azimuth) << "the new frame turned nothing";
+    chart->sendEvent(WM_BUTTON1DBLCLK, at(330, 70));
+    chart->sendEvent(WM_BUTTON1UP, at(330, 70));
+    expectView(target, 1.0);
+    EXPECT_FALSE(chart->hasPointerCaptured());
+}
+
 TEST_F(MouseTest, APressOnAFrameThatIsNotActiveStartsNoBand)
 {
     QApplication::setActiveWindow(nullptr);

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -517,6 +518,31 @@ TEST(Windows, FramePlacementIsTheWholeFrameOnTheDesktopFromTheBottomLeft)
         EXPECT_EQ(widget(frame)->frameGeometry().top(), desktopHeight - 300);
         EXPECT_EQ(frame.position(), IPoint(50, 100));
         EXPECT_EQ(frame.size(), ISize(300, 200));
+    }
+}
+
+TEST(Windows, AFramePlacedNearTheIntegerLimitsStaysInsideTheWindowSystemsCoordinates)
+{
+    // Edges a hand-edited profile can hold: every sum of them overflows an int.
+    struct Case {
+        const char* name;
+        IRectangle frame;
+        QRect expected; // Qt coordinates
+    };
+    const int h = IWindow::desktopWindow()->size().height;
+    const Case cases[] = {
+        {"right and low", IRectangle(INT_MAX - 300, INT_MIN, INT_MAX, INT_MIN + 200),
+         QRect(32767, 32767, 300, 200)},
+        {"left and high", IRectangle(INT_MIN, INT_MAX - 200, INT_MIN + 300, INT_MAX),
+         QRect(-32767, -32767, 300, 200)},
+        {"wider than any screen", IRectangle(INT_MIN / 2, 0, INT_MAX / 2, 100),
+         QRect(-32767, h - 100, 32767, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IFrameWindow frame("Placed");
+        frame.moveSizeTo(c.frame);
+        EXPECT_EQ(widget(frame)->geometry(), c.expected);
     }
 }
 

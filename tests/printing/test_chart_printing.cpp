@@ -14,30 +14,10 @@ namespace {
 using namespace spoolertest;
 using charttest::ChartFixture;
 using charttest::PaintThread;
+using charttest::ProgressWindow;
 using charttest::pumpUntil;
 
 constexpr long march5th2024 = 2460375;
-constexpr int printEnded = 163;
-
-// The printing-progress dialog's part: the continue flag and the window that hears command 163.
-class ProgressWindow : public ICommandHandler {
-  public:
-    IFrameWindow frame{"Printing..."};
-    std::atomic<int> continuePrinting{1};
-    std::atomic<int> ended{0};
-
-    ProgressWindow() { handleEventsFor(&frame); }
-    ~ProgressWindow() override { stopHandlingEventsFor(&frame); }
-
-  protected:
-    bool command(ICommandEvent& event) override
-    {
-        if (event.commandId() != printEnded)
-            return false;
-        ++ended;
-        return true;
-    }
-};
 
 // Where the printed square lies in an image of the page, and whether it is drawn there.
 struct Square {

@@ -2,6 +2,7 @@
 // Private to the platform layer: the image space's rasteriser, free of Qt. Pels are 0xAARRGGBB words in rows
 // of an image stored from the top; everything here counts rows from the bottom. No antialiasing: each
 // primitive sets whole pels with the mix, so FM_OR and FM_XOR are exact bit operations.
+#include "platform/detail/pel_patterns.hpp"
 #include "platform/ipresentation_space.hpp"
 
 #include <algorithm>
@@ -20,34 +21,6 @@ inline const std::array<std::uint32_t, 16> rgbTable = [] {
         table[i] = colourRgb(i);
     return table;
 }();
-
-inline constexpr std::uint8_t dense6Rows[8] = {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22};
-inline constexpr std::uint8_t solidRows[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-inline constexpr std::uint8_t blankRows[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-
-inline const std::uint8_t* patternRows(int pattern)
-{
-    switch (pattern) {
-    case PATSYM_DENSE6:
-        return dense6Rows;
-    case PATSYM_BLANK:
-        return blankRows;
-    default:
-        return solidRows;
-    }
-}
-
-inline std::uint8_t lineTypeMask(int type)
-{
-    switch (type) {
-    case LINETYPE_DOT:
-        return 0xAA;
-    case LINETYPE_DOUBLEDOT:
-        return 0xA0;
-    default:
-        return 0xFF;
-    }
-}
 
 // Coordinates beyond this are clamped, so that the rasterizers' products fit in 64 bits.
 inline constexpr int coordinateLimit = 1 << 28;

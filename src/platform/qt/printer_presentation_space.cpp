@@ -1,6 +1,7 @@
 #include "platform/qt/printer_presentation_space.hpp"
 
 #include "platform/cp850.hpp"
+#include "platform/detail/pel_patterns.hpp"
 #include "platform/qt/text.hpp"
 
 #include <QFontDatabase>
@@ -12,21 +13,6 @@
 
 namespace {
 
-constexpr unsigned char dense6Rows[8] = {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22};
-
-unsigned char lineTypeMask(int type)
-{
-    switch (type) {
-    case LINETYPE_DOT:
-        return 0xAA;
-    case LINETYPE_DOUBLEDOT:
-        return 0xA0;
-    default:
-        return 0xFF;
-    }
-}
-
-// Pels per metre of 1000 dots per inch.
 constexpr int dotsPerMetre = 39370;
 
 // Installed faces with Helvetica's metrics, best first.
@@ -152,7 +138,7 @@ void PrinterPresentationSpace::move(IPoint point)
 void PrinterPresentationSpace::strokeSegment(QPointF from, QPointF to)
 {
     painter_.setPen(pen());
-    const unsigned char mask = lineTypeMask(lineType());
+    const unsigned char mask = raster::lineTypeMask(lineType());
     if (mask == 0xFF) {
         painter_.drawLine(from, to);
         return;
@@ -215,7 +201,7 @@ void PrinterPresentationSpace::fillWithPattern(const QPainterPath& path)
         painter_.fillPath(path, colourOf(colour()));
         break;
     case PATSYM_DENSE6:
-        fillWithPels(path, dense6Rows);
+        fillWithPels(path, raster::dense6Rows);
         break;
     default:
         break;

@@ -1,14 +1,17 @@
 #include "platform/qt/window_core.hpp"
 
 #include "platform/ievent.hpp"
+#include "platform/qt/activation.hpp"
 #include "platform/qt/coordinates.hpp"
 #include "platform/qt/cross_thread_queue.hpp"
 #include "platform/qt/font_conversion.hpp"
+#include "platform/qt/window_manager.hpp"
 #include "platform/qt/window_surface.hpp"
 
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -52,6 +55,8 @@ WindowCore::WindowCore(QWidget* widget) : widget_(widget), caps_(queryScreenCaps
         return;
     if (auto* bridge = dynamic_cast<BridgeBase*>(widget))
         bridge->core = this;
+    if (widget->isWindow())
+        activation::follow();
     // Moves arrive whether a button is down or not.
     widget->setMouseTracking(true);
     size_ = ISize(widget->width(), widget->height());
@@ -218,12 +223,21 @@ bool WindowCore::stopTimer(unsigned long timerId)
 
 namespace {
 
-QMargins frameMarginsOf(const QWidget* widget)
+// X coordinates and sizes are 16-bit: a placement from a damaged profile is kept inside them.
+constexpr long long largestCoordinate = 32767;
+
+QMargins qtFrameMarginsOf(const QWidget* widget)
 {
     const QRect outer = widget->frameGeometry();
     const QRect inner = widget->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
+}
+
+// Whether the window manager has framed the window (Qt then knows its frame).
+bool framed(const QWidget* widget)
+{
+    return widget->isVisible() && !qtFrameMarginsOf(widget).isNull();
 }
 
 } // namespace
@@ -233,8 +247,30 @@ QMargins WindowCore::frameMargins() const
     QWidget* widget = widget_.data();
     if (!widget)
         return QMargins();
-    const QMargins real = frameMarginsOf(widget);
-    return real.isNull() && !widget->isVisible() ? expectedMargins_ : real;
+    if (framed(widget))
+        return qtFrameMarginsOf(widget);
+    if (!extentsAsked_) {
+        extentsAsked_ = true;
+        // The question is about the native window: made here if it does not exist yet.
+        announcedMargins_ = window_manager::frameExtents(widget->winId());
+    }
+    // A window manager that does not say: a new dialog expects the frame of its owner.
+    return announcedMargins_.value_or(expectedMargins_);
+}
+
+QRect WindowCore::frameGeometry() const
+{
+    QWidget* widget = widget_.data();
+    if (!widget)
+        return QRect();
+    if (framed(widget))
+        return widget->frameGeometry();
+    const QRect client = widget->geometry();
+    const QMargins margins = frameMargins();
+    // A window never placed is left where it is; its frame starts there.
+    if (!widget->testAttribute(Qt::WA_Moved) && !widget->isVisible())
+        return QRect(client.topLeft(), client.size().grownBy(margins));
+    return client.marginsAdded(margins);
 }
 
 void WindowCore::placeTopLevel(const IRectangle& frame)
@@ -243,33 +279,106 @@ void WindowCore::placeTopLevel(const IRectangle& frame)
     if (!widget)
         return;
     const QMargins margins = frameMargins();
+    // A placement of the program's own replaces any correction still to come.
+    placementPending_ = false;
     applyTopLevel(frame, margins);
-    // Before the window manager has framed the window its frame counts only what is expected; placing the
-    // window again once it is framed keeps the frame the size asked for (a saved placement must not grow
-    // at every start).
-    placementPending_ = !widget->isVisible() || frameMarginsOf(widget).isNull();
+    // A window manager that said nothing of its frame: placed again once it has framed the window.
+    placementPending_ = !framed(widget);
     pendingFrame_ = frame;
     appliedMargins_ = margins;
 }
 
 void WindowCore::applyTopLevel(const IRectangle& frame, const QMargins& margins)
 {
-    // Qt places the inside of the window manager's frame.
+    // Qt places the inside of the window manager's frame. Wide arithmetic: the edges may come from a
+    // hand-edited profile.
     QWidget* widget = widget_.data();
-    widget->setGeometry(toQtDesktopRect(frame).marginsRemoved(margins));
+    const long long desktopHeight = desktopGeometry().height();
+    const long long left = static_cast<long long>(frame.left()) + margins.left();
+    const long long top = desktopHeight - frame.top() + margins.top();
+    const long long width =
+        static_cast<long long>(frame.right()) - frame.left() - margins.left() - margins.right();
+    const long long height =
+        static_cast<long long>(frame.top()) - frame.bottom() - margins.top() - margins.bottom();
+    auto coordinate = [](long long v) {
+        return static_cast<int>(std::clamp(v, -largestCoordinate, largestCoordinate));
+    };
+    auto extent = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, largestCoordinate)); };
+    const QRect client(coordinate(left), coordinate(top), extent(width), extent(height));
+    widget->setGeometry(client);
+    appliedGeometry_ = widget->geometry();
     setCachedSize(ISize(widget->width(), widget->height()));
+}
+
+namespace {
+
+// Qt answers an expose of a top-level window from its own copy of the widgets' pixels, and tells the
+// widgets nothing: this watch on the native window tells the window's core.
+class ExposeWatch : public QObject {
+  public:
+    ExposeWatch(QWindow* window, IWindowHandle frame) : QObject(window), frame_(frame)
+    {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            if (WindowCore* core = WindowCore::of(IWindow::windowWithHandle(frame_)))
+                core->exposed();
+        return false;
+    }
+
+  private:
+    IWindowHandle frame_;
+};
+
+} // namespace
+
+void WindowCore::exposed()
+{
+    // The frame that the showing or resizing requested is at most this old: it serves the exposure.
+    constexpr auto settling = std::chrono::milliseconds(250);
+    if (std::chrono::steady_clock::now() - shownOrResizedAt_ >= settling)
+        uncovered();
+}
+
+void WindowCore::uncovered()
+{
+    QWidget* top = widget_.data();
+    if (!top || !top->isVisible())
+        return;
+    std::vector<QWidget*> widgets{top};
+    for (QWidget* child : top->findChildren<QWidget*>())
+        widgets.push_back(child);
+    for (QWidget* widget : widgets) {
+        WindowCore* core = WindowCore::of(windowOf(widget));
+        if (!core || !widget->isVisible() || widget->window() != top)
+            continue;
+        // A drawing under way shows the whole window once it ends.
+        WindowSurface* surface = core->existingSurface();
+        if (surface && !surface->isBeingDrawn())
+            core->invalidate(QRegion(widget->rect()));
+    }
 }
 
 bool WindowCore::handleQtEvent(QWidget* widget, QEvent* event)
 {
-    if (placementPending_ && widget->isVisible() &&
+    if (event->type() == QEvent::Show && widget == widget_.data() && widget->isWindow() && !exposeWatch_ &&
+        widget->windowHandle() && window_)
+        exposeWatch_ = new ExposeWatch(widget->windowHandle(), window_->handle());
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && widget == widget_.data() &&
+        widget->isWindow())
+        shownOrResizedAt_ = std::chrono::steady_clock::now();
+
+    if (placementPending_ && widget == widget_.data() && framed(widget) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        // Only the window manager's frame counts: a window just shown is not framed yet.
-        const QMargins margins = frameMarginsOf(widget);
-        if (!margins.isNull() && margins != appliedMargins_) {
-            placementPending_ = false;
+        placementPending_ = false;
+        // Only a window still where it was put: a move or resize of the user's stays as it is.
+        const QMargins margins = qtFrameMarginsOf(widget);
+        if (margins != appliedMargins_ && widget->geometry() == appliedGeometry_)
             applyTopLevel(pendingFrame_, margins);
-        }
     }
 
     switch (event->type()) {

@@ -11,9 +11,11 @@
 #include <QRegion>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QTimer;
 class QMouseEvent;
@@ -83,21 +85,32 @@ class WindowCore {
     void startTimer(unsigned long timerId, unsigned long intervalMs);
     bool stopTimer(unsigned long timerId);
 
+    // The native window of the top-level window was exposed. Showing and resizing expose it too, and
+    // have invalidated the window already: an exposure soon after them is theirs, not an uncovering.
+    void exposed();
+    // A part of the top-level window came into view again (it was covered, or minimized): each window
+    // in it that shows an image of its own gets a WM_PAINT, as for any other damage.
+    void uncovered();
+
     // Makes the window show with its parent once it is attached (see the control factory).
     void showWithParentOnAttach() { showOnAttach_ = true; }
     // Mouse messages go to the window's handlers and then on to the widget's own handling, for
     // controls over Qt's widgets (buttons, lists) that act on the mouse themselves.
     void letWidgetHandleMouse() { widgetHandlesMouse_ = true; }
 
-    // The window manager's frame around a top-level window: its real margins once it is framed, before
-    // that those expected (a new dialog expects those of its owner's frame), so that the frame's size and
-    // placement count them from the start.
-    QMargins frameMargins() const;
+    // The frame a top-level window expects around it should the window manager not say what it will put
+    // there (a new dialog expects its owner's).
     void expectFrameMargins(const QMargins& margins) { expectedMargins_ = margins; }
 
-    // Places a top-level window: `frame` is the whole frame on the desktop. Until the window manager's
-    // frame is known (the window is shown), the placement is applied again once it is.
+    // Places a top-level window: `frame` is the whole frame on the desktop, title bar and borders
+    // included. The window manager is asked beforehand what it will put around the window; should it not
+    // say, the placement is corrected once the window is framed, unless the window was moved meanwhile.
     void placeTopLevel(const IRectangle& frame);
+    // A top-level window's whole frame on the desktop (Qt coordinates): as framed by the window manager,
+    // or, before that, the frame that it said it will put around the window.
+    QRect frameGeometry() const;
+    // The title bar and borders around a top-level window's client area, likewise.
+    QMargins frameMargins() const;
 
     // Set while a message is being dispatched to the window (the widget is then not deleted at once).
     int dispatchDepth = 0;
@@ -139,6 +152,11 @@ class WindowCore {
     IRectangle pendingFrame_;
     QMargins appliedMargins_;
     QMargins expectedMargins_;
+    QRect appliedGeometry_;
+    QPointer<QObject> exposeWatch_;
+    std::chrono::steady_clock::time_point shownOrResizedAt_;
+    mutable bool extentsAsked_ = false;
+    mutable std::optional<QMargins> announcedMargins_; // what the window manager said before framing
 
     // Click detection: where each button went down, and whether a click may still follow.
     QPoint pressPosition_[4];

@@ -1,6 +1,7 @@
 #include "platform/qt/window_core.hpp"
 
 #include "platform/ievent.hpp"
+#include "platform/qt/activation.hpp"
 #include "platform/qt/coordinates.hpp"
 #include "platform/qt/key_map.hpp"
 #include "platform/qt/text.hpp"
@@ -49,11 +50,14 @@ void WindowCore::dispatchMouse(QWidget* widget, QMouseEvent* event)
         return;
     const unsigned long offset = 3 * static_cast<unsigned long>(b - 1);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
         core.pressPosition_[b] = local;
         core.clickPending_[b] = true;
+        const activation::PressScope scope(
+            activation::activeAtPress(static_cast<std::uint32_t>(event->timestamp())));
         send(WM_BUTTON1DOWN + offset);
         break;
+    }
     case QEvent::MouseButtonRelease: {
         const bool click = core.clickPending_[b] && (local - core.pressPosition_[b]).manhattanLength() <=
                                                         QApplication::startDragDistance();

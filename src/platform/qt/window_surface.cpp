@@ -111,6 +111,12 @@ void WindowSurface::resize(ISize size)
         resizeNow();
 }
 
+bool WindowSurface::isBeingDrawn() const
+{
+    std::lock_guard lock(mutex_);
+    return imageDepth_ > 0;
+}
+
 void WindowSurface::applyPendingResize()
 {
     std::lock_guard overlayLock(overlayMutex_);

@@ -44,6 +44,8 @@ class WindowSurface {
     void resize(ISize size);
     void applyPendingResize();
     ISize size() const;
+    // Whether a space holds the image: a drawing is under way, and it will be shown once it ends.
+    bool isBeingDrawn() const;
 
     // Paints the part `area` (Qt coordinates) of screen copy XOR overlay.
     void paint(QPainter& painter, const QRect& area);

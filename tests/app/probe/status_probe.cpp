@@ -3,10 +3,13 @@
 // process can read the status line. The program itself knows nothing of it.
 //
 // One line per visible top-level window: "window<TAB>title<TAB>x y width height" (Qt coordinates,
-// frame included), one per visible label: "label<TAB>text", and, once the chart of the main window has
-// shown its first frame (anything but the black background), "firstframe<TAB>t" with t the steady
-// clock's nanoseconds (CLOCK_MONOTONIC, comparable with other processes).
+// frame included), one per visible label: "label<TAB>text", one for the active window, if any:
+// "active<TAB>title", and, once the chart of the main window has shown its first frame (anything but
+// the black background), "firstframe<TAB>t" with t the steady clock's nanoseconds (CLOCK_MONOTONIC,
+// comparable with other processes), and from then on "chartpaints<TAB>n", the paint events of the
+// chart since.
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +22,21 @@
 namespace {
 
 long long firstFrameAt = 0;
+long chartPaints = -1; // counted from the first frame on
+
+// Counts the chart's paint events: each is the chart's image put on the screen.
+class PaintCounter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++chartPaints;
+        return false;
+    }
+};
 
 // The chart: the largest plain widget inside the main window.
 QWidget* chartWidget()
@@ -68,8 +86,12 @@ void writeSnapshot(const QString& path)
     for (QWidget* w : QApplication::allWidgets())
         if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
             text += QStringLiteral("label\t%1\n").arg(label->text());
+    if (QWidget* active = QApplication::activeWindow())
+        text += QStringLiteral("active\t%1\n").arg(active->windowTitle());
     if (firstFrameAt != 0)
         text += QStringLiteral("firstframe\t%1\n").arg(firstFrameAt);
+    if (chartPaints >= 0)
+        text += QStringLiteral("chartpaints\t%1\n").arg(chartPaints);
 
     QFile out(path + QStringLiteral(".tmp"));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -99,6 +121,8 @@ void startProbe()
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
         watch->stop();
+        chartPaints = 0;
+        chart->installEventFilter(new PaintCounter(chart));
         writeSnapshot(file);
     });
     watch->start(5);
