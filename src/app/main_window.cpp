@@ -1,9 +1,14 @@
 #include "app/main_window.hpp"
 
 #include "app/command_line.hpp"
+#include "app/dialogs/colors_dialog.hpp"
 #include "app/dialogs/date_time_dialog.hpp"
+#include "app/dialogs/find_object_dialog.hpp"
 #include "app/dialogs/location_dialog.hpp"
 #include "app/dialogs/product_info_dialog.hpp"
+#include "app/dialogs/select_objects_dialog.hpp"
+#include "app/dialogs/star_parameters_dialog.hpp"
+#include "app/dialogs/time_rates_dialog.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
@@ -362,16 +367,54 @@ bool MainWindow::command(ICommandEvent& event)
         return true;
     }
 
-    // The other settings dialogs and Find are wired in with the dialogs themselves.
-    case command::print:
-    case command::setStars:
-    case command::setColours:
-    case command::selectObjects:
-    case command::timeRates:
+    case command::setStars: {
+        StarParametersDialog dialog(&chart, settings);
+        dialog.showModally();
+        if (dialog.result())
+            chart.refresh();
+        return true;
+    }
+    case command::setColours: {
+        ColorsDialog dialog(&chart, settings);
+        dialog.showModally();
+        if (dialog.result())
+            chart.refresh();
+        return true;
+    }
+    case command::selectObjects: {
+        SelectObjectsDialog dialog(&chart, settings);
+        dialog.showModally();
+        if (dialog.result())
+            chart.refresh();
+        return true;
+    }
+    case command::timeRates: {
+        TimeRatesDialog dialog(&chart, settings);
+        dialog.showModally();
+        // The new update period reaches the timer with the next frame request.
+        if (dialog.result()) {
+            chart.setTimeSpeed(settings->timeSpeed());
+            chart.refresh();
+        }
+        return true;
+    }
     case command::findConstellation:
     case command::findStar:
     case command::findDeepSky:
-    case command::findSolarSystem:
+    case command::findSolarSystem: {
+        // The dialog looks solar-system bodies up at this copy's time when OK is pressed.
+        SimulationClock clockCopy = chart.clock();
+        FindObjectDialog dialog(&chart, settings, starDatabase, &clockCopy, event.commandId());
+        dialog.showModally();
+        if (dialog.found()) {
+            chart.centreOn(dialog.rightAscension(), dialog.declination());
+            chart.refresh();
+        }
+        return true;
+    }
+
+    // Print is wired in with the print dialogs.
+    case command::print:
         return true;
 
     case command::setFont:

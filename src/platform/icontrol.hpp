@@ -16,7 +16,7 @@
 class IControl;
 
 namespace platform {
-void notifyDialog(IWindow* control, unsigned long code);
+bool notifyDialog(IWindow* control, unsigned long code);
 }
 
 class IControl : public IWindow {
@@ -31,7 +31,7 @@ class IControl : public IWindow {
     IControl(std::unique_ptr<platform::WindowCore> core, unsigned long id, IWindow* parent, IWindow* owner);
 
   private:
-    friend void platform::notifyDialog(IWindow* control, unsigned long code);
+    friend bool platform::notifyDialog(IWindow* control, unsigned long code);
 
     // The window underneath control `id` of the dialog, taken from the dialog.
     static std::unique_ptr<platform::WindowCore> takeTemplateControl(unsigned long id, IWindow* dialog);

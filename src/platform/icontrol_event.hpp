@@ -8,12 +8,14 @@
 
 // Notification codes.
 enum ControlNotification : unsigned long {
-    CN_SELECT = 1,   // a list line selected (also by the program); a button clicked by the user
-    CN_ENTER = 2,    // Enter on a list line, or a double click on it
-    CN_CHANGE = 3,   // the text of an entry field changed (typed, pasted or set by the program)
-    CN_SPINUP = 4,   // a spin field stepped up by its arrow or the Up key (sent after the step)
-    CN_SPINDOWN = 5, // a spin field stepped down
-    CN_ENDSPIN = 6,  // the arrow or key that spun it was released
+    CN_SELECT = 1,        // a list line selected (also by the program); a button clicked by the user
+    CN_ENTER = 2,         // Enter on a list line, or a double click on it
+    CN_CHANGE = 3,        // the text of an entry field changed (typed, pasted or set by the program)
+    CN_SPINUP = 4,        // a spin field stepped up by its arrow or the Up key (sent after the step)
+    CN_SPINDOWN = 5,      // a spin field stepped down
+    CN_ENDSPIN = 6,       // the arrow or key that spun it was released
+    CN_SLIDERCHANGED = 7, // a slider's arm came to rest on a new position (by the user or the program);
+                          // not while it is being dragged
 };
 
 class IControlEvent : public IEvent {

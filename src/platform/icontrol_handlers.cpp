@@ -81,3 +81,17 @@ bool ISpinHandler::spinEnded(IControlEvent&)
 {
     return false;
 }
+
+ISliderArmHandler::~ISliderArmHandler() = default;
+
+bool ISliderArmHandler::dispatchHandlerEvent(IEvent& event)
+{
+    if (isNotification(event, CN_SLIDERCHANGED))
+        return handle(event, [this](IControlEvent& e) { return positionChanged(e); });
+    return false;
+}
+
+bool ISliderArmHandler::positionChanged(IControlEvent&)
+{
+    return false;
+}

@@ -36,3 +36,13 @@ class ISpinHandler : public IHandler {
     virtual bool arrowDown(IControlEvent& event);
     virtual bool spinEnded(IControlEvent& event);
 };
+
+// CN_SLIDERCHANGED: sliders.
+class ISliderArmHandler : public IHandler {
+  public:
+    ~ISliderArmHandler() override;
+
+  protected:
+    bool dispatchHandlerEvent(IEvent& event) override;
+    virtual bool positionChanged(IControlEvent& event);
+};

@@ -440,6 +440,9 @@ void IFrameWindow::defaultProcedure(IEvent& event)
     }
     if (isDialog && event.eventId() == WM_CHAR && platform::handleDialogKey(this, event))
         event.setResult(IEventData(1));
+    if (isDialog && event.eventId() == WM_CONTROL)
+        if (platform::DialogState* state = platform::dialogStateOf(this))
+            state->controlMessageUnhandled = true;
     // Other commands stop at the frame.
 }
 

@@ -19,8 +19,12 @@ class DialogListWidget : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
-            platform::notifyDialog(platform::windowOf(this), CN_ENTER);
-            event->accept();
+            // Where no handler takes the list's Enter, the key goes on to the dialog (the default push
+            // button).
+            if (platform::notifyDialog(platform::windowOf(this), CN_ENTER))
+                event->accept();
+            else
+                event->ignore();
             return;
         }
         QListWidget::keyPressEvent(event);

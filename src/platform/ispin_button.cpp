@@ -163,6 +163,8 @@ std::unique_ptr<WindowCore> makeTemplateSpinButton(IWindow* dialog, const resour
         field.edit->setReadOnly(control.style & resources::readOnly);
         if (control.style & resources::rightAligned)
             field.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (control.style & resources::textCentred)
+            field.edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         field.numeric = control.style & resources::numeric;
         field.padWithZeros = control.style & resources::padWithZeros;
         field.limit = control.textLimit;

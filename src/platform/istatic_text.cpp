@@ -5,6 +5,7 @@
 #include "platform/qt/icon.hpp"
 #include "platform/qt/text.hpp"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -42,7 +43,7 @@ IString IStaticText::text() const
 
 namespace platform {
 
-// Static texts, icons and group boxes of a template.
+// Static texts, icons, bitmaps, filled rectangles and group boxes of a template.
 std::unique_ptr<WindowCore> makeTemplateStatic(IWindow* dialog, const resources::DialogControl& control,
                                                const IRectangle& rectangle)
 {
@@ -53,6 +54,21 @@ std::unique_ptr<WindowCore> makeTemplateStatic(IWindow* dialog, const resources:
             box.setTitle(toQString(control.text));
             box.setFont(font);
             box.setFocusPolicy(Qt::NoFocus);
+        });
+    if (control.controlClass == ControlClass::filledRectangle)
+        return makeControl<QFrame>(dialog, rectangle, [](QFrame& frame, WindowCore&) {
+            QPalette palette = frame.palette();
+            palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
+            frame.setPalette(palette);
+            frame.setAutoFillBackground(true);
+            frame.setFocusPolicy(Qt::NoFocus);
+        });
+    if (control.controlClass == ControlClass::bitmap)
+        // Without a background of its own: what lies under it (a filled rectangle) shows around it.
+        return makeControl<QLabel>(dialog, rectangle, [&](QLabel& label, WindowCore&) {
+            label.setPixmap(QPixmap::fromImage(bitmapImage(control.resourceId)));
+            label.setAlignment(Qt::AlignCenter);
+            label.setFocusPolicy(Qt::NoFocus);
         });
     if (control.controlClass == ControlClass::staticIcon) {
         const QPixmap icon = iconPixmap(control.resourceId);

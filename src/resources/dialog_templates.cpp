@@ -62,10 +62,112 @@ constexpr DialogControl dateTime[] = {
     {320, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 145, 7, 40, 14},
 };
 
+constexpr unsigned long textSpin = visible | readOnly | master | tabStop | group;
+
+constexpr DialogControl timeRates[] = {
+    {unnamedControl, ControlClass::staticText, "Update display every", visible, 10, 88, 180, 8},
+    {351, ControlClass::spinButton, "", textSpin, 10, 75, 180, 12},
+    {unnamedControl, ControlClass::staticText, "Advance time at", visible, 10, 58, 180, 8},
+    {352, ControlClass::spinButton, "", textSpin, 10, 45, 180, 12},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 78, 10, 44, 14},
+    {353, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 146, 10, 44, 14},
+};
+
+// The seven star symbols under the sliders' positions, largest at the left: a strip of cells as wide as
+// the distance between two ticks, each cell centred under its tick.
+constexpr int symbolCell = 22;
+constexpr int symbolStripX = 38;
+constexpr int symbolStripY = 78;
+constexpr int symbolHeight = 10;
+constexpr int sizeSliderX = symbolStripX + 6;
+constexpr int sizeSliderWidth = 6 * symbolCell + 10;
+
+constexpr DialogControl symbolCellAt(int position)
+{
+    return {unnamedControl,
+            ControlClass::bitmap,
+            "",
+            visible,
+            symbolStripX + position * symbolCell,
+            symbolStripY,
+            symbolCell,
+            symbolHeight,
+            nullptr,
+            0,
+            bitmap::firstStarSymbol + 6 - static_cast<unsigned long>(position)};
+}
+
+constexpr DialogControl starParameters[] = {
+    {unnamedControl, ControlClass::staticText, "Limiting magnitude", visible | textVerticallyCentred, 38, 131,
+     90, 12},
+    {381, ControlClass::spinButton, "", textSpin | textCentred, 132, 131, 40, 12},
+    {unnamedControl, ControlClass::groupBox, "Size", visible, 8, 34, 214, 90},
+    {unnamedControl, ControlClass::staticText, "Brightest", visible, symbolStripX, 106, 80, 8},
+    {382, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 91,
+     sizeSliderWidth, 14, nullptr, 0, 0, 7},
+    {unnamedControl, ControlClass::filledRectangle, "", visible, symbolStripX, symbolStripY, 7 * symbolCell,
+     symbolHeight},
+    symbolCellAt(0),
+    symbolCellAt(1),
+    symbolCellAt(2),
+    symbolCellAt(3),
+    symbolCellAt(4),
+    symbolCellAt(5),
+    symbolCellAt(6),
+    {383, ControlClass::slider, "", visible | snapToIncrement | tabStop | group, sizeSliderX, 61,
+     sizeSliderWidth, 14, nullptr, 0, 0, 7},
+    {unnamedControl, ControlClass::staticText, "Dimmest", visible, symbolStripX, 50, 80, 8},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 24, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 93, 10, 44, 14},
+    {384, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 162, 10, 44, 14},
+};
+
+constexpr unsigned long autoCheck = visible | automatic | tabStop;
+
+constexpr DialogControl selectObjects[] = {
+    {402, ControlClass::checkBox, "Star names", autoCheck | group, 16, 146, 150, 10},
+    {403, ControlClass::checkBox, "Planets, Sun, Moon", autoCheck, 16, 134, 150, 10},
+    {404, ControlClass::checkBox, "Deep sky objects", autoCheck, 16, 122, 150, 10},
+    {405, ControlClass::checkBox, "Names", autoCheck, 30, 110, 136, 10},
+    {406, ControlClass::checkBox, "Constellation lines", autoCheck, 16, 98, 150, 10},
+    {407, ControlClass::checkBox, "Constellation names", autoCheck, 16, 86, 150, 10},
+    {408, ControlClass::radioButton, "Full", visible | automatic | tabStop | group, 30, 74, 44, 10},
+    {409, ControlClass::radioButton, "Abbr.", visible | automatic, 78, 74, 50, 10},
+    {410, ControlClass::checkBox, "Celestial grid", autoCheck | group, 16, 62, 150, 10},
+    {411, ControlClass::checkBox, "Altitude/Azimuth grid", autoCheck, 16, 50, 150, 10},
+    {412, ControlClass::checkBox, "Horizon", autoCheck, 16, 38, 150, 10},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 16, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 83, 10, 44, 14},
+    {413, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 150, 10, 44, 14},
+};
+
+constexpr DialogControl colours[] = {
+    {unnamedControl, ControlClass::staticText, "Object", visible, 10, 112, 80, 8},
+    {501, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 80, 78},
+    {unnamedControl, ControlClass::staticText, "Color", visible, 100, 112, 80, 8},
+    {502, ControlClass::listBox, "", visible | tabStop | group, 100, 32, 80, 78},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 73, 10, 44, 14},
+    {503, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 136, 10, 44, 14},
+};
+
+constexpr DialogControl findObject[] = {
+    {512, ControlClass::listBox, "", visible | tabStop | group, 10, 32, 220, 110},
+    {1, ControlClass::pushButton, "OK", visible | defaultButton | tabStop | group, 10, 10, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 98, 10, 44, 14},
+    {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 186, 10, 44, 14},
+};
+
 constexpr DialogTemplate templates[] = {
     {window::productInformation, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
     {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
     {window::dateTimeDialog, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
+    {window::timeRatesDialog, "Set time increment", dialogFrame, 0, 0, 200, 104, timeRates},
+    {window::starParametersDialog, "Set star parameters", dialogFrame, 0, 0, 230, 150, starParameters},
+    {window::selectObjectsDialog, "Select objects", dialogFrame, 0, 0, 210, 164, selectObjects},
+    {window::coloursDialog, "Set colors", dialogFrame, 0, 0, 190, 128, colours},
+    {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 240, 152, findObject},
 };
 
 } // namespace

@@ -18,6 +18,9 @@ enum class ControlClass {
     checkBox,
     radioButton,
     spinButton,
+    slider,          // horizontal, `positions` positions (0 at the left), a tick at each
+    bitmap,          // shows symbol bitmap `resourceId` at its own size, centred in its place
+    filledRectangle, // a rectangle filled with the dialog's text colour
 };
 
 // Control style bits. The first four apply to every class, the others to the classes named.
@@ -26,7 +29,8 @@ enum ControlStyle : unsigned long {
     tabStop = 1ul << 1,
     group = 1ul << 2, // starts a group: arrow keys move within a group, Tab from one to the next
     disabled = 1ul << 3,
-    // Static text: left-aligned unless centred; at the top unless vertically centred.
+    // Static text: left-aligned unless centred; at the top unless vertically centred. A spin button's
+    // text may be centred too.
     textCentred = 1ul << 4,
     textVerticallyCentred = 1ul << 5,
     // Push button.
@@ -44,6 +48,8 @@ enum ControlStyle : unsigned long {
     servant = 1ul << 15,      // no arrows of its own
     // Check box and radio button: the control changes its own state when clicked.
     automatic = 1ul << 16,
+    // Slider: the arm comes to rest only on a position.
+    snapToIncrement = 1ul << 17,
 };
 
 // Frame style bits.
@@ -68,7 +74,8 @@ struct DialogControl {
     // dialog's font.
     const char* font = nullptr;
     unsigned long textLimit = 0;  // entry fields; 0 for the default
-    unsigned long resourceId = 0; // static icons
+    unsigned long resourceId = 0; // static icons and bitmaps
+    int positions = 0;            // sliders
 };
 
 struct DialogTemplate {

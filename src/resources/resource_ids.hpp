@@ -128,8 +128,22 @@ inline constexpr unsigned long helpFile = 1300;
 inline constexpr unsigned long helpTitle = 1301;
 inline constexpr unsigned long helpFileMissing = 1302;
 inline constexpr unsigned long dateTimeTitle = 1400;
+inline constexpr unsigned long timeRatesTitle = 1410;
+inline constexpr unsigned long starParametersTitle = 1420;
+inline constexpr unsigned long coloursTitle = 1430;
+inline constexpr unsigned long selectObjectsTitle = 1440;
+// The Find dialog's titles for its four classes, in command order (129-132).
+inline constexpr unsigned long findConstellationTitle = 1450;
+inline constexpr unsigned long findStarTitle = 1451;
+inline constexpr unsigned long findDeepSkyTitle = 1452;
+inline constexpr unsigned long findSolarSystemTitle = 1453;
 inline constexpr unsigned long fontDialogTitle = 1480;
-inline constexpr unsigned long compassLabels = 1520; // "N:NE:E:SE:S:SW:W:NW"
+inline constexpr unsigned long notVisible = 1510;      // "Object not visible under current settings. ..."
+inline constexpr unsigned long compassLabels = 1520;   // "N:NE:E:SE:S:SW:W:NW"
+inline constexpr unsigned long firstColourName = 1720; // + colour index
+inline constexpr unsigned long firstColourClassName = 1740; // + colour slot
+inline constexpr unsigned long firstUpdatePeriodLabel = 1760;
+inline constexpr unsigned long firstTimeRateLabel = 1770;
 } // namespace string_id
 
 // Symbol bitmaps.

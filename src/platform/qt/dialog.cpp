@@ -80,6 +80,8 @@ std::unique_ptr<WindowCore> makeTemplateControl(IWindow* dialog, const resources
     case ControlClass::staticText:
     case ControlClass::staticIcon:
     case ControlClass::groupBox:
+    case ControlClass::bitmap:
+    case ControlClass::filledRectangle:
         return makeTemplateStatic(dialog, control, rectangle);
     case ControlClass::pushButton:
         return makeTemplatePushButton(dialog, control, rectangle);
@@ -93,6 +95,8 @@ std::unique_ptr<WindowCore> makeTemplateControl(IWindow* dialog, const resources
         return makeTemplateRadioButton(dialog, control, rectangle);
     case ControlClass::spinButton:
         return makeTemplateSpinButton(dialog, control, rectangle);
+    case ControlClass::slider:
+        return makeTemplateSlider(dialog, control, rectangle);
     }
     return nullptr;
 }
@@ -162,15 +166,25 @@ DialogControlSlot* slotOf(const IWindow* control)
     return nullptr;
 }
 
-void notifyDialog(IWindow* control, unsigned long code)
+bool notifyDialog(IWindow* control, unsigned long code)
 {
     IWindow* dialog = control ? control->owner() : nullptr;
-    if (!dialog)
-        return;
+    DialogState* state = dialogStateOf(dialog);
+    if (!dialog || !state)
+        return false;
     IEvent event(dialog, WM_CONTROL,
                  IEventData(static_cast<std::uint16_t>(control->id()), static_cast<std::uint16_t>(code)),
                  IEventData(control->handle().asUnsigned()));
+    // Handlers may send control messages of their own meanwhile.
+    const bool outer = state->controlMessageUnhandled;
+    state->controlMessageUnhandled = false;
+    const QPointer<QWidget> frame = widgetOf(dialog);
     IControl::deliver(control, event);
+    if (!frame)
+        return true;
+    const bool taken = !state->controlMessageUnhandled;
+    state->controlMessageUnhandled = outer;
+    return taken;
 }
 
 void sendCommand(IWindow* control)

@@ -53,6 +53,8 @@ class DialogState {
     QPointer<QPushButton> defaultButton;
     QEventLoop* modalLoop = nullptr;
     bool closed = false;
+    // Set when a control message reaches the dialog's default processing: no handler took it.
+    bool controlMessageUnhandled = false;
 };
 
 // The dialog state of a frame built from a template; nullptr for other windows.
@@ -77,6 +79,8 @@ std::unique_ptr<WindowCore> makeTemplateRadioButton(IWindow* dialog, const resou
                                                     const IRectangle& rectangle);
 std::unique_ptr<WindowCore> makeTemplateSpinButton(IWindow* dialog, const resources::DialogControl& control,
                                                    const IRectangle& rectangle);
+std::unique_ptr<WindowCore> makeTemplateSlider(IWindow* dialog, const resources::DialogControl& control,
+                                               const IRectangle& rectangle);
 
 // The dialog's font, or the font a template gives as "points.face" ("System Monospaced" is the
 // system's fixed-pitch font).
@@ -91,8 +95,8 @@ IWindow* dialogControl(const IWindow* dialog, unsigned long id);
 DialogControlSlot* slotOf(const IWindow* control);
 
 // Reports what the user did to a control: WM_CONTROL to the control's own handlers first, with the
-// dialog as the event's window, then to the dialog.
-void notifyDialog(IWindow* control, unsigned long code);
+// dialog as the event's window, then to the dialog. Answers whether a handler took it.
+bool notifyDialog(IWindow* control, unsigned long code);
 // A push button's command to the dialog (sent).
 void sendCommand(IWindow* control);
 

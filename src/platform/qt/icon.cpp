@@ -1,6 +1,7 @@
 #include "platform/qt/icon.hpp"
 
 #include "platform/ipresentation_space.hpp"
+#include "platform/iresource.hpp"
 #include "resources/program_icon.hpp"
 
 namespace platform {
@@ -22,6 +23,18 @@ QImage iconImage(unsigned long id)
 QPixmap iconPixmap(unsigned long id)
 {
     return QPixmap::fromImage(iconImage(id));
+}
+
+QImage bitmapImage(unsigned long id)
+{
+    const IBitmap bitmap = IResourceLibrary().loadBitmap(id);
+    if (bitmap.isEmpty())
+        return QImage();
+    QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
+    for (int row = 0; row < bitmap.height(); ++row)
+        for (int x = 0; x < bitmap.width(); ++x)
+            image.setPixel(x, row, 0xFF000000u | colourRgb(bitmap.index(x, bitmap.height() - 1 - row)));
+    return image;
 }
 
 } // namespace platform

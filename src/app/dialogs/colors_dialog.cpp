@@ -1,0 +1,109 @@
+#include "app/dialogs/colors_dialog.hpp"
+
+#include "platform/ipresentation_space.hpp"
+#include "platform/iresource.hpp"
+#include "platform/ititle.hpp"
+#include "resources/resource_ids.hpp"
+#include "settings/settings.hpp"
+
+namespace {
+
+using namespace resources;
+
+constexpr unsigned long classListId = 501;
+constexpr unsigned long colourListId = 502;
+constexpr int colourCount = 16;
+
+IString loadString(unsigned long id)
+{
+    return IResourceLibrary().loadString(id);
+}
+
+} // namespace
+
+int colourIndexToPosition(int index)
+{
+    return index > CLR_BLACK ? index - 1 : index;
+}
+
+int colourPositionToIndex(int position)
+{
+    return position >= CLR_BLACK ? position + 1 : position;
+}
+
+ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
+    : CenteredDialog(window::coloursDialog, owner), settings(liveSettings)
+{
+    ITitle(this, loadString(string_id::productName), loadString(string_id::coloursTitle));
+    classList = new IListBox(classListId, this);
+    colourList = new IListBox(colourListId, this);
+
+    for (int i = 0; i < classCount; ++i) {
+        classList->addAsLast(loadString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
+        listPositions[i] = colourIndexToPosition(settings->colour(i));
+    }
+    classList->select(0);
+    for (int n = 0; n < colourCount; ++n)
+        if (n != CLR_BLACK)
+            colourList->addAsLast(loadString(string_id::firstColourName + static_cast<unsigned long>(n)));
+    colourList->select(listPositions[0]);
+
+    commandHandler.handleEventsFor(this);
+    selectHandler.handleEventsFor(this);
+}
+
+ColorsDialog::~ColorsDialog()
+{
+    delete classList;
+    delete colourList;
+    commandHandler.stopHandlingEventsFor(this);
+    selectHandler.stopHandlingEventsFor(this);
+}
+
+void ColorsDialog::ok()
+{
+    for (int i = 0; i < classCount; ++i)
+        settings->setColour(i, colourPositionToIndex(listPositions[i]));
+    changedFlag = 1;
+    close();
+}
+
+bool ColorsCommandHandler::command(ICommandEvent& event)
+{
+    auto* dialog = dynamic_cast<ColorsDialog*>(event.window());
+    if (!dialog)
+        return false;
+    switch (event.commandId()) {
+    case command::ok:
+        dialog->ok();
+        return true;
+    case command::cancel:
+        dialog->changedFlag = 0;
+        dialog->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ColorsSelectHandler::selected(IControlEvent& event)
+{
+    auto* dialog = dynamic_cast<ColorsDialog*>(event.window());
+    if (!dialog)
+        return false;
+    // With Ctrl a click can leave a list without a selection: nothing to show or to store then.
+    const int selectedClass = dialog->classList->selection();
+    const bool classSelected = selectedClass >= 0 && selectedClass < ColorsDialog::classCount;
+    switch (event.controlId()) {
+    case classListId:
+        if (classSelected)
+            dialog->colourList->select(dialog->listPositions[selectedClass]);
+        return true;
+    case colourListId:
+        if (classSelected && dialog->colourList->selection() != IListBox::notFound)
+            dialog->listPositions[selectedClass] = dialog->colourList->selection();
+        return true;
+    default:
+        return false;
+    }
+}

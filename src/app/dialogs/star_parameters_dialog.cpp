@@ -1,0 +1,133 @@
+#include "app/dialogs/star_parameters_dialog.hpp"
+
+#include "platform/iresource.hpp"
+#include "platform/ititle.hpp"
+#include "resources/resource_ids.hpp"
+#include "settings/settings.hpp"
+
+namespace {
+
+using namespace resources;
+
+constexpr unsigned long magnitudeId = 381;
+constexpr unsigned long brightestId = 382;
+constexpr unsigned long dimmestId = 383;
+
+// Magnitudes 2.0 to 7.0, in tenths.
+constexpr int faintestTenths = 70;
+constexpr int brightestTenths = 20;
+constexpr int largestSize = 7;
+
+IString loadString(unsigned long id)
+{
+    return IResourceLibrary().loadString(id);
+}
+
+char digit(int k)
+{
+    return static_cast<char>('0' + k);
+}
+
+// "d.d" for a magnitude in tenths.
+IString tenthsText(int tenths)
+{
+    return IString{digit(tenths / 10), '.', digit(tenths % 10)};
+}
+
+unsigned long sliderPosition(int size)
+{
+    return static_cast<unsigned long>(largestSize - size);
+}
+
+int sizeAt(const ISlider& slider)
+{
+    return largestSize - static_cast<int>(slider.armTickOffset());
+}
+
+} // namespace
+
+StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSettings)
+    : CenteredDialog(window::starParametersDialog, owner), settings(liveSettings)
+{
+    ITitle(this, loadString(string_id::productName), loadString(string_id::starParametersTitle));
+    magnitudeSpin = new KeyForwardingSpinButton(magnitudeId, this);
+    brightestSlider = new ISlider(brightestId, this);
+    dimmestSlider = new ISlider(dimmestId, this);
+
+    for (int n = brightestTenths; n <= faintestTenths; ++n)
+        magnitudeSpin->addAsLast(tenthsText(n));
+    // The hundredths are dropped: 655 shows 6.5. The arrows step on from the magnitude shown.
+    const int m = settings->limitingMagnitude();
+    const int shownTenths = m / 10;
+    if (shownTenths >= brightestTenths && shownTenths <= faintestTenths)
+        magnitudeSpin->setCurrent(shownTenths - brightestTenths);
+    magnitudeSpin->setText(IString{digit(m / 100), '.', digit((m % 100) / 10)});
+
+    brightestSlider->moveArmToTick(sliderPosition(settings->brightestStarSize()));
+    dimmestSlider->moveArmToTick(sliderPosition(settings->dimmestStarSize()));
+
+    commandHandler.handleEventsFor(this);
+    sliderHandler.handleEventsFor(this);
+}
+
+StarParametersDialog::~StarParametersDialog()
+{
+    delete magnitudeSpin;
+    delete brightestSlider;
+    delete dimmestSlider;
+    commandHandler.stopHandlingEventsFor(this);
+    sliderHandler.stopHandlingEventsFor(this);
+}
+
+void StarParametersDialog::ok()
+{
+    const IString t = magnitudeSpin->text();
+    const auto at = [&t](std::size_t i) { return i < t.size() ? t[i] : '0'; };
+    const int magnitude = ((at(0) - '0') * 10 + (at(2) - '0')) * 10;
+    const int brightest = sizeAt(*brightestSlider);
+    const int dimmest = sizeAt(*dimmestSlider);
+    if (magnitude == settings->limitingMagnitude() && brightest == settings->brightestStarSize() &&
+        dimmest == settings->dimmestStarSize()) {
+        changedFlag = 0;
+    } else {
+        settings->setLimitingMagnitude(magnitude);
+        settings->setBrightestStarSize(brightest);
+        settings->setDimmestStarSize(dimmest);
+        changedFlag = 1;
+    }
+    close();
+}
+
+bool StarParametersCommandHandler::command(ICommandEvent& event)
+{
+    auto* dialog = dynamic_cast<StarParametersDialog*>(event.window());
+    if (!dialog)
+        return false;
+    switch (event.commandId()) {
+    case command::ok:
+        dialog->ok();
+        return true;
+    case command::cancel:
+        dialog->changedFlag = 0;
+        dialog->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StarSizeSliderHandler::positionChanged(IControlEvent& event)
+{
+    auto* dialog = dynamic_cast<StarParametersDialog*>(event.window());
+    if (!dialog || (event.controlId() != brightestId && event.controlId() != dimmestId))
+        return false;
+    const unsigned long a = dialog->brightestSlider->armTickOffset();
+    const unsigned long b = dialog->dimmestSlider->armTickOffset();
+    if (b < a) {
+        if (event.controlId() == brightestId)
+            dialog->dimmestSlider->moveArmToTick(a);
+        else
+            dialog->brightestSlider->moveArmToTick(b);
+    }
+    return true;
+}
