@@ -272,7 +272,8 @@ TEST_F(FindTest, ABodyIsLookedUpAtTheClocksTimeWhenOkIsPressed)
     auto dialog = open(findSolarSystem);
     double before = 0.0, after = 0.0;
     runModally(*dialog, [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // The computer's clock is read in whole seconds: past a second, it has moved on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         SimulationClock justBefore = clock;
         before = justBefore.julianDate();
         pickAndOk(*dialog, moon);

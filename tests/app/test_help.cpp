@@ -132,9 +132,11 @@ TEST(HelpFile, EveryPanelOfTheHelpFileIsShownAsMarkdown)
 {
     IHelpWindow help(100, nullptr);
     help.addLibraries(helpFile);
-    for (unsigned long panel = 1; panel < 1000; ++panel)
-        if (!help.panelText(panel).empty())
+    for (unsigned long panel = 1; panel < 1000; ++panel) {
+        if (!help.panelText(panel).empty()) {
             EXPECT_TRUE(platform::isMarkdownCheap(help.panelText(panel))) << "panel " << panel;
+        }
+    }
 }
 
 class HelpTest : public ::testing::Test {
