@@ -3,6 +3,7 @@
 #include "app/command_line.hpp"
 #include "app/dialogs/date_time_dialog.hpp"
 #include "app/dialogs/location_dialog.hpp"
+#include "app/dialogs/print_dialog.hpp"
 #include "app/dialogs/product_info_dialog.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
@@ -362,8 +363,14 @@ bool MainWindow::command(ICommandEvent& event)
         return true;
     }
 
+    case command::print: {
+        // Print runs the printing-progress dialog inside this one; nothing is read afterwards.
+        PrintDialog dialog(&chart, settings);
+        dialog.showModally();
+        return true;
+    }
+
     // The other settings dialogs and Find are wired in with the dialogs themselves.
-    case command::print:
     case command::setStars:
     case command::setColours:
     case command::selectObjects:
@@ -417,7 +424,8 @@ bool MainWindow::command(ICommandEvent& event)
         // The shifted arrow and page keys are taken so that nothing acts on them.
         return true;
     case command::startPrintJob:
-        // Sent by the printing dialog, which starts the print job when printing is wired in.
+        // Posted by the printing-progress dialog with its request while the print dialogs are open.
+        chart.startPrint(event.parameter2().asPointer<PrintRequest>());
         return true;
     case command::popUpMenu: {
         const IPoint inChart(event.parameter2().number1(), event.parameter2().number2());

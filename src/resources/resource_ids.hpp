@@ -128,6 +128,9 @@ inline constexpr unsigned long helpFile = 1300;
 inline constexpr unsigned long helpTitle = 1301;
 inline constexpr unsigned long helpFileMissing = 1302;
 inline constexpr unsigned long dateTimeTitle = 1400;
+inline constexpr unsigned long printTitle = 1470;
+inline constexpr unsigned long noPrinters = 1471; // "No printers available"
+inline constexpr unsigned long printingTitle = 1473;
 inline constexpr unsigned long fontDialogTitle = 1480;
 inline constexpr unsigned long compassLabels = 1520; // "N:NE:E:SE:S:SW:W:NW"
 } // namespace string_id
