@@ -72,9 +72,9 @@ constexpr DialogControl print[] = {
 };
 
 constexpr DialogControl printing[] = {
-    {unnamedControl, ControlClass::staticText, "Printing in progress...", visible | textCentred, 10, 32, 130,
+    {unnamedControl, ControlClass::staticText, "Printing in progress...", visible | textCentred, 10, 32, 170,
      8},
-    {2, ControlClass::pushButton, "Cancel", visible | tabStop | group, 53, 8, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop | group, 73, 8, 44, 14},
 };
 
 constexpr DialogTemplate templates[] = {
@@ -82,7 +82,7 @@ constexpr DialogTemplate templates[] = {
     {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
     {window::dateTimeDialog, "Set local date/time", dialogFrame, 0, 0, 199, 101, dateTime},
     {window::printDialog, "Print", dialogFrame, 0, 0, 250, 118, print},
-    {window::printingDialog, "Printing", dialogFrame, 0, 0, 150, 50, printing},
+    {window::printingDialog, "Printing", dialogFrame, 0, 0, 190, 50, printing},
 };
 
 } // namespace
