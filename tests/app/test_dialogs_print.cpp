@@ -8,6 +8,7 @@
 #include "astronomy/city_list.hpp"
 #include "dialog_test_support.hpp"
 #include "platform/ialarm.hpp"
+#include "platform/ihelp_window.hpp"
 #include "platform/iprofile.hpp"
 #include "settings/settings.hpp"
 
@@ -210,6 +211,21 @@ TEST_F(PrintDialogTest, WithoutQueuesOnlyCancelAndHelpAreLeft)
     });
     EXPECT_TRUE(recorder.jobs.empty());
     EXPECT_EQ(storedLastPrinter(), "");
+}
+
+TEST_F(PrintDialogTest, HelpShowsHowToPrint)
+{
+    IHelpWindow help(100, &owner.frame);
+    help.addLibraries(IString(ORLM_RUN_DIR) + "/ORLM.HLP");
+    defaultQueue = "Alpha";
+    PrintDialog dialog(&owner.client, &settings);
+    runModally(dialog, [&] {
+        click(button(dialog, 443));
+        EXPECT_EQ(help.currentPanel(), 440u);
+        EXPECT_TRUE(dialog.isVisible());
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(recorder.jobs.empty());
 }
 
 // The two ways of printing straight from the list: each prints exactly once, with the queue under the
