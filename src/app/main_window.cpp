@@ -5,6 +5,7 @@
 #include "app/dialogs/date_time_dialog.hpp"
 #include "app/dialogs/find_object_dialog.hpp"
 #include "app/dialogs/location_dialog.hpp"
+#include "app/dialogs/print_dialog.hpp"
 #include "app/dialogs/product_info_dialog.hpp"
 #include "app/dialogs/select_objects_dialog.hpp"
 #include "app/dialogs/star_parameters_dialog.hpp"
@@ -398,6 +399,13 @@ bool MainWindow::command(ICommandEvent& event)
         }
         return true;
     }
+    case command::print: {
+        // Print runs the printing-progress dialog inside this one; nothing is read afterwards.
+        PrintDialog dialog(&chart, settings);
+        dialog.showModally();
+        return true;
+    }
+
     case command::findConstellation:
     case command::findStar:
     case command::findDeepSky:
@@ -412,10 +420,6 @@ bool MainWindow::command(ICommandEvent& event)
         }
         return true;
     }
-
-    // Print is wired in with the print dialogs.
-    case command::print:
-        return true;
 
     case command::setFont:
         chart.chooseFont();
@@ -460,7 +464,8 @@ bool MainWindow::command(ICommandEvent& event)
         // The shifted arrow and page keys are taken so that nothing acts on them.
         return true;
     case command::startPrintJob:
-        // Sent by the printing dialog, which starts the print job when printing is wired in.
+        // Posted by the printing-progress dialog with its request while the print dialogs are open.
+        chart.startPrint(event.parameter2().asPointer<PrintRequest>());
         return true;
     case command::popUpMenu: {
         const IPoint inChart(event.parameter2().number1(), event.parameter2().number2());

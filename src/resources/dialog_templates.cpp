@@ -159,6 +159,21 @@ constexpr DialogControl findObject[] = {
     {513, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 186, 10, 44, 14},
 };
 
+constexpr DialogControl print[] = {
+    {unnamedControl, ControlClass::staticText, "Select printer", visible, 10, 104, 150, 8},
+    {441, ControlClass::listBox, "", visible | tabStop | group, 10, 30, 230, 72},
+    {442, ControlClass::pushButton, "Job Properties...", visible | tabStop | group, 10, 8, 76, 14},
+    {1, ControlClass::pushButton, "Print", visible | tabStop | defaultButton, 94, 8, 44, 14},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop, 146, 8, 44, 14},
+    {443, ControlClass::pushButton, "Help", visible | helpButton | noPointerFocus, 198, 8, 42, 14},
+};
+
+constexpr DialogControl printing[] = {
+    {unnamedControl, ControlClass::staticText, "Printing in progress...", visible | textCentred, 10, 32, 170,
+     8},
+    {2, ControlClass::pushButton, "Cancel", visible | tabStop | group, 73, 8, 44, 14},
+};
+
 constexpr DialogTemplate templates[] = {
     {window::productInformation, "O r l a m b e r", dialogFrame, 32, 32, 190, 98, productInformation},
     {window::locationDialog, "Location", dialogFrame, 0, 0, 288, 162, location},
@@ -168,6 +183,8 @@ constexpr DialogTemplate templates[] = {
     {window::selectObjectsDialog, "Select objects", dialogFrame, 0, 0, 210, 164, selectObjects},
     {window::coloursDialog, "Set colors", dialogFrame, 0, 0, 190, 128, colours},
     {window::findObjectDialog, "Find object", dialogFrame, 0, 0, 240, 152, findObject},
+    {window::printDialog, "Print", dialogFrame, 0, 0, 250, 118, print},
+    {window::printingDialog, "Printing", dialogFrame, 0, 0, 190, 50, printing},
 };
 
 } // namespace

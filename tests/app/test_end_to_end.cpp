@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -218,6 +219,71 @@ TEST_F(EndToEnd, ANewSiteFromTheLocationDialogMovesTheChartsClock)
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(moved) << *before << " then " << last;
+}
+
+// Needs the private spooler of scripts/test_printing (its queue "PDF", the default, writes into
+// ORLM_SPOOLER_OUT); CTest runs it there under the label "spooler".
+TEST_F(EndToEnd, FilePrintFromTheKeyboardPrintsOnePageOnTheDefaultQueue)
+{
+    const char* out = std::getenv("ORLM_SPOOLER_OUT");
+    if (!out || !std::getenv("CUPS_SERVER"))
+        GTEST_SKIP() << "needs the test spooler: run scripts/test_printing";
+    const fs::path outFolder(out);
+    auto pdfs = [&] {
+        std::set<fs::path> files;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(outFolder, error))
+            if (entry.path().extension() == ".pdf")
+                files.insert(entry.path());
+        return files;
+    };
+    const std::set<fs::path> before = pdfs();
+
+    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
+        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    start();
+    ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
+    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
+    std::vector<std::string> mains = windowsNamed("^Orlamber$");
+    ASSERT_EQ(mains.size(), 1u);
+
+    // File, Print... with the keyboard; the default queue is preselected and Enter prints.
+    type(mains[0], "alt+f p");
+    ASSERT_TRUE(waitForLine("window\tOrlamber - Print star chart\t")) << "no print dialog";
+    ASSERT_TRUE(waitForLine("label\tSelect printer"));
+    std::vector<std::string> dialogs;
+    for (int i = 0; i < 100 && dialogs.empty(); ++i) {
+        dialogs = windowsNamed("^Orlamber - Print star chart$");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(dialogs.size(), 1u);
+    type(dialogs[0], "Return");
+
+    // One PDF, written whole (poppler reads it), and no second one after it.
+    fs::path pdf;
+    for (int i = 0; i < 1200 && pdf.empty(); ++i) {
+        for (const fs::path& file : pdfs())
+            if (!before.count(file) &&
+                std::system(("pdfinfo '" + file.string() + "' >/dev/null 2>&1").c_str()) == 0)
+                pdf = file;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << outFolder;
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(pdfs().size(), before.size() + 1);
+    EXPECT_FALSE(waitForLine("window\tOrlamber - Print", 0s)) << "a print dialog is still open";
+
+    // The page for a person to look at, beside the other printed pages in the build folder.
+    const fs::path png = fs::path(ORLM_RUN_DIR).parent_path() / "printed-page-end-to-end";
+    EXPECT_EQ(std::system(
+                  ("pdftoppm -r 60 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()),
+              0);
+
+    // The queue is remembered in the profile at once.
+    std::ifstream profile(scratch.path() / "ORLM.INI");
+    std::stringstream text;
+    text << profile.rdbuf();
+    EXPECT_NE(text.str().find("LASTPNTR=PDF"), std::string::npos) << text.str();
 }
 
 } // namespace

@@ -95,7 +95,9 @@ std::map<unsigned long, IString> readHelpPanels(const std::string& bytes)
             end = bytes.size();
         IString line = bytes.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r')
+        // Line ends of CR LF, and any carriage returns before them, are line feeds: a panel's lines never
+        // end in a carriage return, so written out again they read the same.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         unsigned long panel = 0;
         if (isPanelMarker(line, panel)) {

@@ -1,0 +1,172 @@
+#include "app/dialogs/print_dialog.hpp"
+
+#include "app/dialogs/printing_dialog.hpp"
+#include "platform/ialarm.hpp"
+#include "platform/iresource.hpp"
+#include "platform/ititle.hpp"
+#include "resources/resource_ids.hpp"
+#include "settings/settings.hpp"
+
+namespace {
+
+using namespace resources;
+
+constexpr unsigned long queueListId = 441;
+constexpr unsigned long jobPropertiesId = 442;
+
+PrintDialog* dialogOf(IEvent& event)
+{
+    return dynamic_cast<PrintDialog*>(event.window());
+}
+
+// The system's default queue as the dialog compares it: a text of two characters or more loses a
+// trailing ";", so that ";" alone names no queue.
+IString defaultQueueText()
+{
+    IString text = ISpooler::defaultQueue();
+    if (text.size() >= 2 && text.back() == ';')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
+    : CenteredDialog(window::printDialog, owner), settings(liveSettings)
+{
+    const IResourceLibrary strings;
+    ITitle(this, strings.loadString(string_id::productName), strings.loadString(string_id::printTitle));
+    printButton = new IPushButton(command::ok, this);
+    queueList = new IListBox(queueListId, this);
+    jobPropertiesButton = new IPushButton(jobPropertiesId, this);
+
+    const IString defaultQueue = defaultQueueText();
+    lastPrinterName = settings->lastPrinter();
+    queueInfo = ISpooler::queues();
+
+    int defaultIndex = IListBox::notFound;
+    int lastIndex = IListBox::notFound;
+    queueList->disableUpdate();
+    for (int i = 0; i < static_cast<int>(queueInfo.size()); ++i) {
+        const IPrinterQueue& queue = queueInfo[static_cast<std::size_t>(i)];
+        queueList->addAsLast(queue.comment.empty() ? queue.name : queue.comment);
+        // Exact, case-sensitive; a later equal name wins.
+        if (queue.name == defaultQueue)
+            defaultIndex = i;
+        if (queue.name == lastPrinterName)
+            lastIndex = i;
+    }
+    queueList->enableUpdate();
+
+    if (lastIndex != IListBox::notFound) {
+        queueList->select(lastIndex);
+    } else if (defaultIndex != IListBox::notFound) {
+        queueList->select(defaultIndex);
+    } else {
+        // Enabled again by the first selection.
+        printButton->disable();
+        jobPropertiesButton->disable();
+    }
+
+    if (queueInfo.empty()) {
+        queueList->addAsLast(strings.loadString(string_id::noPrinters));
+        queueList->disable();
+        jobPropertiesButton->disable();
+        printButton->disable();
+    }
+
+    commandHandler.handleEventsFor(this);
+    listHandler.handleEventsFor(this);
+}
+
+PrintDialog::~PrintDialog()
+{
+    commandHandler.stopHandlingEventsFor(this);
+    listHandler.stopHandlingEventsFor(this);
+    delete printButton;
+    delete queueList;
+    delete jobPropertiesButton;
+}
+
+int PrintDialog::selectedIndex() const
+{
+    const int index = queueList->selection();
+    return index >= 0 && index < static_cast<int>(queueInfo.size()) ? index : IListBox::notFound;
+}
+
+void PrintDialog::showJobProperties(IPrinterQueue& queue)
+{
+    // The queue's page set-up dialog edits its driver data in place; a Print in this dialog uses it.
+    if (ISpooler::showJobProperties(this, queue) == ISpooler::DPDM_ERROR)
+        IAlarm::sound(WA_ERROR);
+}
+
+void PrintDialog::print()
+{
+    const int index = selectedIndex();
+    if (index == IListBox::notFound || printed)
+        return;
+    printed = true;
+    IPrinterQueue& queue = queueInfo[static_cast<std::size_t>(index)];
+
+    // Leaves the screen now; the object lives on until the dispatcher's command returns.
+    close();
+
+    if (queue.name != lastPrinterName)
+        settings->setLastPrinter(queue.name);
+
+    // The driver's own name: what stands before the first ".".
+    queue.driverName = queue.driverName.substr(0, queue.driverName.find('.'));
+
+    openData = IDeviceOpenData();
+    openData.logicalAddress = queue.name;
+    openData.driverName = queue.driverName;
+    openData.driverData = &queue.driverData;
+    openData.dataType = "PM_Q_STD";
+    openData.comment = IResourceLibrary().loadString(string_id::productName);
+    request.deviceOpenData = &openData;
+
+    PrintingDialog progress(owner(), &request);
+    progress.showModally();
+}
+
+bool PrintCommandHandler::command(ICommandEvent& event)
+{
+    PrintDialog* dialog = dialogOf(event);
+    if (!dialog)
+        return false;
+    switch (event.commandId()) {
+    case command::ok:
+        dialog->print();
+        return true;
+    case jobPropertiesId:
+        if (const int index = dialog->selectedIndex(); index != IListBox::notFound)
+            dialog->showJobProperties(dialog->queueInfo[static_cast<std::size_t>(index)]);
+        return true;
+    case command::cancel:
+        dialog->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PrinterListHandler::selected(IControlEvent& event)
+{
+    PrintDialog* dialog = dialogOf(event);
+    if (!dialog || event.controlId() != queueListId)
+        return false;
+    dialog->printButton->enable();
+    dialog->jobPropertiesButton->enable();
+    return true;
+}
+
+bool PrinterListHandler::enter(IControlEvent& event)
+{
+    PrintDialog* dialog = dialogOf(event);
+    if (!dialog || event.controlId() != queueListId)
+        return false;
+    // The same as pressing Print.
+    dialog->printButton->click();
+    return true;
+}
