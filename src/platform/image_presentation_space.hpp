@@ -44,6 +44,7 @@ class ImagePresentationSpace : public IImageSpace {
     IFontMetrics fontMetrics() const override;
     void erase() override;
     void fillRect(const IRectangle& rectangle, int index) override;
+    void fillRectThenArea(const IRectangle& rectangle, int index, const IAreaDrawing& area) override;
     IDeviceCaps deviceCaps() const override;
     ISize pageSize() const override;
 

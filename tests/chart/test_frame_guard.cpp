@@ -275,15 +275,16 @@ class FrameSequence {
     }
 
   private:
-    // What ChartWindow::drawFrame draws, in its order; a page has no clear.
+    // A screen frame as ChartWindow::drawFrame draws it; a page has no clear.
     void drawOn(IPresentationSpace& space)
     {
         context_.hps = &space;
         context_.labelGap = space.fontMetrics().maxDescender;
-        if (medium_ == Medium::screen)
-            space.fillRect(IRectangle(0, 0, context_.width, context_.height),
-                           settings_.colour(backgroundSlot));
         chart::buildMatrices(context_);
+        if (medium_ == Medium::screen) {
+            chartlayers::drawScreenLayers(context_, database_, bitmaps_, settings_.colour(backgroundSlot));
+            return;
+        }
         chartlayers::drawHorizon(context_);
         chartlayers::drawDeepSky(context_, database_, bitmaps_);
         chartlayers::drawStars(context_, database_, bitmaps_);
