@@ -4,7 +4,9 @@
 #include "chart/chart_layers.hpp"
 #include "chart/chart_window.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace chartlayers {
 namespace {
@@ -149,6 +151,102 @@ void drawEcliptic(RenderContext& context)
         context.hps->setLineType(LINETYPE_SOLID);
 }
 
+// The screen's altitude-azimuth grid depends only on the view direction, the scales and the window, not on
+// the time: its pels are kept from the last frame (one grid per thread: the paint thread's frames follow each
+// other) and set again while these stay the same. Each part (a line or a circle) keeps its pels in the order
+// they were set, so the flag is tested where a fresh grid tests it.
+class AltAzPels {
+  public:
+    void draw(RenderContext& context)
+    {
+        if (!matches(context)) {
+            take(context);
+            parts_.clear();
+            points_.clear();
+        }
+        std::size_t part = 0;
+        std::size_t begin = 0;
+        auto partOf = [&](auto compute) {
+            if (part < parts_.size()) {
+                for (std::size_t i = begin; i < parts_[part]; ++i)
+                    context.hps->setPel(points_[i]);
+            } else {
+                compute();
+                parts_.push_back(points_.size());
+            }
+            begin = parts_[part++];
+        };
+        for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
+            partOf([&] {
+                const double longitude = altAzFrame.lineLongitude(index);
+                const int reach = lineReach(index);
+                for (int e = reach; e >= -reach; --e) {
+                    // The poles are common to all lines: one pel for them.
+                    if ((e == 90 || e == -90) && index != 0)
+                        continue;
+                    setPel(longitude, degreesToRadians(e), context);
+                }
+            });
+        }
+        for (int e = 75; e >= -75 && context.keepDrawing(); e -= 15) {
+            partOf([&] {
+                const double latitude = degreesToRadians(e);
+                const int n = static_cast<int>(std::cos(latitude) * 15 + 0.5);
+                const double spacing = pi / (12 * n);
+                // The points on the lines themselves are set already.
+                for (int b = 0; b < linesPerFamily; ++b) {
+                    for (int j = 1; j < n; ++j)
+                        setPel(altAzFrame.lineLongitude(b) + j * spacing, latitude, context);
+                }
+            });
+        }
+    }
+
+  private:
+    void setPel(double azimuth, double altitude, RenderContext& context)
+    {
+        int x = 0;
+        int y = 0;
+        if (chart::projectHorizontal(context, azimuth, altitude, x, y) == -1)
+            return;
+        context.hps->setPel({x, y});
+        points_.push_back({x, y});
+    }
+
+    // What projectHorizontal reads of the context.
+    bool matches(const RenderContext& context) const
+    {
+        return valid_ &&
+               std::equal(std::begin(horizonToView_), std::end(horizonToView_),
+                          std::begin(context.horizonToView)) &&
+               viewAzimuth_ == context.settings->azimuth() && scaleX_ == context.scaleX &&
+               scaleY_ == context.scaleY && width_ == context.width && height_ == context.height;
+    }
+    void take(const RenderContext& context)
+    {
+        std::copy(std::begin(context.horizonToView), std::end(context.horizonToView), horizonToView_);
+        viewAzimuth_ = context.settings->azimuth();
+        scaleX_ = context.scaleX;
+        scaleY_ = context.scaleY;
+        width_ = context.width;
+        height_ = context.height;
+        valid_ = true;
+    }
+
+    bool valid_ = false;
+    double horizonToView_[9] = {};
+    double viewAzimuth_ = 0;
+    double scaleX_ = 0;
+    double scaleY_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    // End of each part's pels in points_; parts not yet drawn are missing.
+    std::vector<std::size_t> parts_;
+    std::vector<IPoint> points_;
+};
+
+thread_local AltAzPels altAzPels;
+
 } // namespace
 
 void drawAltAzGrid(RenderContext& context)
@@ -158,6 +256,10 @@ void drawAltAzGrid(RenderContext& context)
         return;
     context.hps->setColour(settings.colour(altAzSlot));
     context.hps->setMix(context.mix);
+    if (!context.printing) {
+        altAzPels.draw(context);
+        return;
+    }
     drawLines(context, altAzFrame);
     drawCircles(context, altAzFrame);
 }
