@@ -44,7 +44,7 @@ void drawDeepSky(RenderContext& context, const StarDatabase& database, SymbolBit
         const DeepSkyRecord& record = records[i];
         int x = 0;
         int y = 0;
-        if (chart::projectVector(context, vectors[i].v, x, y) != 1)
+        if (!chart::projectInside(context, vectors[i].v, x, y))
             continue;
         int offset;
         if (context.printing) {

@@ -106,7 +106,7 @@ void drawStarNames(RenderContext& context, const StarDatabase& database, const S
             continue;
         int x = 0;
         int y = 0;
-        if (chart::projectVector(context, vectors[index].v, x, y) != 1)
+        if (!chart::projectInside(context, vectors[index].v, x, y))
             continue;
         const int offset =
             context.printing ? coordinate(paperSizes.size(star->magnitude) * 6.1 + halfBlank) : 5;
@@ -142,7 +142,7 @@ void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitma
             break;
         int x = 0;
         int y = 0;
-        if (chart::projectVector(context, vectors[i].v, x, y) != 1)
+        if (!chart::projectInside(context, vectors[i].v, x, y))
             continue;
         if (context.printing) {
             space.move({x, y});

@@ -149,6 +149,28 @@ int projectVector(const RenderContext& context, const double v[3], int& x, int& 
     return placeInArea(context, w, rho, x, y);
 }
 
+bool projectInside(const RenderContext& context, const double v[3], int& x, int& y)
+{
+    const double* m = context.equatorialToView;
+    double w[3];
+    w[2] = m[6] * v[0] + m[7] * v[1] + m[8] * v[2];
+    if (!(w[2] >= behindLimit))
+        return false;
+    w[0] = m[0] * v[0] + m[1] * v[1] + m[2] * v[2];
+    w[1] = m[3] * v[0] + m[4] * v[1] + m[5] * v[2];
+    if (w[2] <= 1.0) {
+        // The offset from the centre is |w1| rho / sin(rho) across and |w0| rho / sin(rho) up, and rho is at
+        // least sin(rho): a point whose |w1| or |w0| alone carries it past the edge (by far more than
+        // rounding) lies outside, without the arc cosine.
+        constexpr double margin = 1.0 - 1e-9;
+        if (std::fabs(w[1]) * context.scaleX * margin + 0.1 > context.width * 0.5 ||
+            std::fabs(w[0]) * context.scaleY * margin + 0.1 > context.height * 0.5)
+            return false;
+    }
+    const double rho = w[2] > 1.0 ? 0.0 : std::acos(w[2]);
+    return placeInArea(context, w, rho, x, y) == insideArea;
+}
+
 int project(const RenderContext& context, double rightAscension, double declination, int& x, int& y)
 {
     double v[3];

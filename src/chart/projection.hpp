@@ -29,6 +29,11 @@ int project(const RenderContext& context, double rightAscension, double declinat
 // stars' vectors are made once, when the database is loaded.
 int projectVector(const RenderContext& context, const double v[3], int& x, int& y);
 
+// Whether the position of unit vector `v` projects inside the drawing area (projectVector's insideArea), and
+// there its point; x and y are left alone otherwise. Quicker than projectVector for positions beyond the
+// area's edges, for the layers that draw only what lies inside.
+bool projectInside(const RenderContext& context, const double v[3], int& x, int& y);
+
 // Azimuth (from north through east) and altitude (radians) to a point of the drawing area; x and y are
 // written in every case, also behind the viewer.
 int projectHorizontal(const RenderContext& context, double azimuth, double altitude, int& x, int& y);
