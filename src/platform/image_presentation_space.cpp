@@ -470,6 +470,27 @@ void strokeLine(const IPresentationSpace& ps, long long& patternStep, IPoint a, 
     patternStep += counted;
 }
 
+// The pels of a solid line one pel wide (most lines: the constellation figures), straight into the rows with
+// one loop per mix. Returns the pels the line counts, as strokeLine does.
+long long solidThinLine(const Surface& s, IPoint a, IPoint b, bool skipFirst, std::uint32_t rgb, int mix)
+{
+    const Clip& c = s.clip();
+    auto draw = [&](auto op) {
+        return rasterLine(a, b, skipFirst, false, c, [&](int x, int y, long long, bool) {
+            if (c.contains(x, y))
+                op(s.row(y)[x]);
+        });
+    };
+    switch (mix) {
+    case FM_OR:
+        return draw([rgb](std::uint32_t& v) { v |= rgb; });
+    case FM_XOR:
+        return draw([rgb](std::uint32_t& v) { v ^= rgb; });
+    default:
+        return draw([value = 0xFF000000u | rgb](std::uint32_t& v) { v = value; });
+    }
+}
+
 } // namespace
 
 ImagePresentationSpace::ImagePresentationSpace(QImage& target)
@@ -567,6 +588,11 @@ void ImagePresentationSpace::line(IPoint end)
         return;
     const std::uint32_t rgb = rgbTable[colour()];
     const int m = mix();
+    if (lineType() == LINETYPE_SOLID && pelWidth(lineWidth()) == 1) {
+        impl_->patternStep +=
+            solidThinLine(s, toDevice(*this, start), toDevice(*this, end), skipFirst, rgb, m);
+        return;
+    }
     strokeLine(*this, impl_->patternStep, toDevice(*this, start), toDevice(*this, end), skipFirst, false,
                s.clip(), [&](int x, int y) { s.plot(x, y, rgb, m); });
 }
