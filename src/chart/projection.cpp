@@ -67,6 +67,8 @@ int placeInArea(const RenderContext& context, const double w[3], double rho, int
 }
 
 constexpr double behindLimit = -0.0002;
+// Within about 0.8 degrees of the view direction.
+constexpr double nearCentre = 0.9999;
 
 // The unit vectors of the directions the last frame projected, in the order it asked for them. A frame asks
 // for the same stars and grid points in the same order as the one before, so each is found at its place in
@@ -158,10 +160,10 @@ bool projectInside(const RenderContext& context, const double v[3], int& x, int&
         return false;
     w[0] = m[0] * v[0] + m[1] * v[1] + m[2] * v[2];
     w[1] = m[3] * v[0] + m[4] * v[1] + m[5] * v[2];
-    if (w[2] <= 1.0) {
+    if (w[2] <= nearCentre) {
         // The offset from the centre is |w1| rho / sin(rho) across and |w0| rho / sin(rho) up, and rho is at
         // least sin(rho): a point whose |w1| or |w0| alone carries it past the edge (by far more than
-        // rounding) lies outside, without the arc cosine.
+        // rounding) lies outside, without the arc cosine. Near the centre the rounding of w weighs too much.
         constexpr double margin = 1.0 - 1e-9;
         if (std::fabs(w[1]) * context.scaleX * margin + 0.1 > context.width * 0.5 ||
             std::fabs(w[0]) * context.scaleY * margin + 0.1 > context.height * 0.5)
