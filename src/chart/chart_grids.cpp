@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace chartlayers {
@@ -57,13 +58,28 @@ class Polyline {
     bool penDown_ = false;
 };
 
-void setPel(RenderContext& context, const GridFrame& frame, double longitude, double latitude)
-{
-    int x = 0;
-    int y = 0;
-    if (frame.project(context, longitude, latitude, x, y) != -1)
-        context.hps->setPel({x, y});
-}
+// The screen pels of one line or circle, set together at its end (the flag is not tested within one).
+class Pels {
+  public:
+    explicit Pels(RenderContext& context) : context_(context) {}
+
+    void add(const GridFrame& frame, double longitude, double latitude)
+    {
+        int x = 0;
+        int y = 0;
+        if (frame.project(context_, longitude, latitude, x, y) != -1)
+            points_.push_back({x, y});
+    }
+    void set()
+    {
+        context_.hps->setPels(points_);
+        points_.clear();
+    }
+
+  private:
+    RenderContext& context_;
+    std::vector<IPoint> points_;
+};
 
 // How far toward the poles line `index` of the first family runs (degrees): every sixth line reaches them,
 // the lines halfway between stop at 86, the rest at 80, so that the pole does not fill with dots.
@@ -81,6 +97,7 @@ void drawLines(RenderContext& context, const GridFrame& frame)
     const bool paper = context.printing;
     if (paper)
         context.hps->setLineType(LINETYPE_DOT);
+    Pels pels(context);
     for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
         const double longitude = frame.lineLongitude(index);
         const int reach = lineReach(index);
@@ -93,9 +110,11 @@ void drawLines(RenderContext& context, const GridFrame& frame)
                 // The poles are common to all lines: one pel for them.
                 if ((e == 90 || e == -90) && index != 0)
                     continue;
-                setPel(context, frame, longitude, latitude);
+                pels.add(frame, longitude, latitude);
             }
         }
+        if (!paper)
+            pels.set();
     }
     if (paper)
         context.hps->setLineType(LINETYPE_SOLID);
@@ -106,6 +125,7 @@ void drawCircles(RenderContext& context, const GridFrame& frame)
     const bool paper = context.printing;
     if (paper)
         context.hps->setLineType(LINETYPE_DOT);
+    Pels pels(context);
     for (int e = 75; e >= -75 && context.keepDrawing(); e -= 15) {
         const double latitude = degreesToRadians(e);
         // About one point per degree of arc.
@@ -122,8 +142,9 @@ void drawCircles(RenderContext& context, const GridFrame& frame)
             // The points on the lines themselves are set already.
             for (int b = 0; b < linesPerFamily; ++b) {
                 for (int j = 1; j < n; ++j)
-                    setPel(context, frame, frame.lineLongitude(b) + j * spacing, latitude);
+                    pels.add(frame, frame.lineLongitude(b) + j * spacing, latitude);
             }
+            pels.set();
         }
     }
     if (paper)
@@ -144,8 +165,8 @@ void drawEcliptic(RenderContext& context)
         eclipticLongitudeToEquatorial(degreesToRadians(lambda), rightAscension, declination);
         if (paper)
             polyline.add(rightAscension, declination);
-        else
-            setPel(context, equatorialFrame, rightAscension, declination);
+        else if (int x = 0, y = 0; chart::project(context, rightAscension, declination, x, y) != -1)
+            context.hps->setPel({x, y});
     }
     if (paper)
         context.hps->setLineType(LINETYPE_SOLID);
@@ -167,13 +188,11 @@ class AltAzPels {
         std::size_t part = 0;
         std::size_t begin = 0;
         auto partOf = [&](auto compute) {
-            if (part < parts_.size()) {
-                for (std::size_t i = begin; i < parts_[part]; ++i)
-                    context.hps->setPel(points_[i]);
-            } else {
+            if (part == parts_.size()) {
                 compute();
                 parts_.push_back(points_.size());
             }
+            context.hps->setPels(std::span(points_).subspan(begin, parts_[part] - begin));
             begin = parts_[part++];
         };
         for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
@@ -184,7 +203,7 @@ class AltAzPels {
                     // The poles are common to all lines: one pel for them.
                     if ((e == 90 || e == -90) && index != 0)
                         continue;
-                    setPel(longitude, degreesToRadians(e), context);
+                    add(longitude, degreesToRadians(e), context);
                 }
             });
         }
@@ -196,21 +215,19 @@ class AltAzPels {
                 // The points on the lines themselves are set already.
                 for (int b = 0; b < linesPerFamily; ++b) {
                     for (int j = 1; j < n; ++j)
-                        setPel(altAzFrame.lineLongitude(b) + j * spacing, latitude, context);
+                        add(altAzFrame.lineLongitude(b) + j * spacing, latitude, context);
                 }
             });
         }
     }
 
   private:
-    void setPel(double azimuth, double altitude, RenderContext& context)
+    void add(double azimuth, double altitude, const RenderContext& context)
     {
         int x = 0;
         int y = 0;
-        if (chart::projectHorizontal(context, azimuth, altitude, x, y) == -1)
-            return;
-        context.hps->setPel({x, y});
-        points_.push_back({x, y});
+        if (chart::projectHorizontal(context, azimuth, altitude, x, y) != -1)
+            points_.push_back({x, y});
     }
 
     // What projectHorizontal reads of the context.

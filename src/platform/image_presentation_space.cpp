@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -613,6 +614,33 @@ void ImagePresentationSpace::setPel(IPoint point)
     auto* row = reinterpret_cast<std::uint32_t*>(
         image_->bits() + static_cast<qsizetype>(impl_->height - 1 - d.y) * impl_->bytesPerLine);
     applyMix(row[d.x], rgbTable[colour()], mix());
+}
+
+void ImagePresentationSpace::setPels(std::span<const IPoint> points)
+{
+    // The grids' pels, with what setPel looks up for each looked up once.
+    impl_->continuing = false;
+    const IPoint t = defaultViewTranslation();
+    IPoint lo{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    IPoint hi{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    if (hasViewingLimits()) {
+        lo = viewingLimitsLowerLeft();
+        hi = viewingLimitsUpperRight();
+    }
+    uchar* bits = image_->bits();
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    for (const IPoint point : points) {
+        const IPoint d = {clampCoordinate(static_cast<long long>(point.x) + t.x),
+                          clampCoordinate(static_cast<long long>(point.y) + t.y)};
+        if (d.x < 0 || d.y < 0 || d.x >= impl_->width || d.y >= impl_->height)
+            continue;
+        if (point.x < lo.x || point.x > hi.x || point.y < lo.y || point.y > hi.y)
+            continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(bits + static_cast<qsizetype>(impl_->height - 1 - d.y) *
+                                                                impl_->bytesPerLine);
+        applyMix(row[d.x], rgb, m);
+    }
 }
 
 void ImagePresentationSpace::box(int control, IPoint corner)

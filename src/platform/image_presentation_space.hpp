@@ -34,6 +34,7 @@ class ImagePresentationSpace : public IImageSpace {
     void move(IPoint point) override;
     void line(IPoint end) override;
     void setPel(IPoint point) override;
+    void setPels(std::span<const IPoint> points) override;
     void box(int control, IPoint corner) override;
     void fullArc(int control, long multiplier) override;
     void beginArea(int flags) override;

@@ -35,6 +35,12 @@ void IPresentationSpace::fillRectThenArea(const IRectangle& rectangle, int index
     drawAreaCalls(area);
 }
 
+void IPresentationSpace::setPels(std::span<const IPoint> points)
+{
+    for (const IPoint point : points)
+        setPel(point);
+}
+
 void IPresentationSpace::drawAreaCalls(const IAreaDrawing& area)
 {
     setColour(area.colour);

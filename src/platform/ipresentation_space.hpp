@@ -211,6 +211,8 @@ class IPresentationSpace {
     virtual void line(IPoint end) = 0;
     // One pel in the current colour and mix. The current position stays.
     virtual void setPel(IPoint point) = 0;
+    // setPel for each point in order; a space may set them in one go.
+    virtual void setPels(std::span<const IPoint> points);
     // A box with the corners current position and `corner` (inclusive), DRO_OUTLINE, DRO_FILL or
     // DRO_OUTLINEFILL. The current position stays.
     virtual void box(int control, IPoint corner) = 0;
