@@ -118,10 +118,14 @@ void StarDatabase::load(const IString& fileName)
 void StarDatabase::makeVectors()
 {
     // The projection of every frame starts from these: its sines and cosines are worked out once for the run.
-    starVectors_.reset(new UnitVector[static_cast<std::size_t>(starCount_)]);
+    try {
+        starVectors_.reset(new UnitVector[static_cast<std::size_t>(starCount_)]);
+        deepSkyVectors_.reset(new UnitVector[static_cast<std::size_t>(deepSkyCount_)]);
+    } catch (const std::bad_alloc&) {
+        fail(readFailureId);
+    }
     for (int i = 0; i < starCount_; ++i)
         starVectors_[i] = equatorialUnitVector(stars_[i].rightAscension, stars_[i].declination);
-    deepSkyVectors_.reset(new UnitVector[static_cast<std::size_t>(deepSkyCount_)]);
     for (int i = 0; i < deepSkyCount_; ++i)
         deepSkyVectors_[i] =
             equatorialUnitVector(deepSkyObjects_[i].rightAscension, deepSkyObjects_[i].declination);
