@@ -1,6 +1,6 @@
-// Whole chart frames on a full-HD image with every layer on and the real star database to magnitude 7.0,
-// beside the clear of the same image that starts every frame. Run from anywhere: the database is read from
-// the run folder; without it the frame benchmarks are skipped.
+// Whole chart frames on a full-HD image (the main view also at 3840x2160) with every layer on and the real
+// star database to magnitude 7.0, beside the clear of the same image that starts every frame. Run from
+// anywhere: the database is read from the run folder; without it the frame benchmarks are skipped.
 //
 // On a shared machine read the ratios, which the run prints at its end from the medians of its repetitions
 // (nine, randomly interleaved, unless the command line asks otherwise): each frame over the clear of its
