@@ -619,6 +619,8 @@ void ImagePresentationSpace::setPel(IPoint point)
 void ImagePresentationSpace::setPels(std::span<const IPoint> points)
 {
     // The grids' pels, with what setPel looks up for each looked up once.
+    if (points.empty())
+        return;
     impl_->continuing = false;
     const IPoint t = defaultViewTranslation();
     IPoint lo{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};

@@ -399,3 +399,39 @@ TEST(ImageSpaceAreas, AClearWrittenWithTheAreaGivesThePelsOfTheClearAndThenTheAr
         EXPECT_EQ(together->pattern(), separately->pattern());
     }
 }
+
+TEST(ImageSpacePels, PelsSetTogetherAreThePelsSetOneByOne)
+{
+    std::vector<IPoint> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({(i * 37) % 70 - 10, (i * 53) % 50 - 10});
+    points.push_back({1 << 30, -(1 << 30)});
+    struct Case {
+        const char* name;
+        int mix;
+        bool limits;
+        IPoint translation;
+    };
+    const Case cases[] = {
+        {"or", FM_OR, false, {0, 0}},
+        {"xor, pels set twice", FM_XOR, false, {0, 0}},
+        {"overpaint within limits and moved", FM_OVERPAINT, true, {3, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto together = makeImageSpace(48, 30);
+        auto oneByOne = makeImageSpace(48, 30);
+        for (IImageSpace* space : {together.get(), oneByOne.get()}) {
+            stripes(*space);
+            space->setColour(CLR_GREEN);
+            space->setMix(c.mix);
+            space->setDefaultViewTranslation(c.translation);
+            if (c.limits)
+                space->setViewingLimits({5, 4}, {40, 22});
+        }
+        together->setPels(points);
+        for (const IPoint point : points)
+            oneByOne->setPel(point);
+        EXPECT_EQ(snapshot(*together), snapshot(*oneByOne));
+    }
+}
