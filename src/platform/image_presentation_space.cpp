@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,26 @@ struct Fill {
     {
         if (s.clip().clipSpan(y, xa, xb))
             run(s.row(y), y, xa, xb);
+    }
+
+    // Pels xa..xb of `row` (device row y), unclipped, that all hold `base`: what run would make of them, each
+    // written once from the pattern's eight pels of this row.
+    void runOver(std::uint32_t* row, int y, int xa, int xb, std::uint32_t base) const
+    {
+        const std::uint8_t bits = solid ? 0xFF : rows[y & 7];
+        std::uint32_t set = base;
+        applyMix(set, foreground, mix);
+        const std::uint32_t unset = overpaintBackground ? 0xFF000000u | background : base;
+        std::uint32_t phases[8];
+        for (int phase = 0; phase < 8; ++phase)
+            phases[phase] = (bits >> (7 - phase)) & 1 ? set : unset;
+        int x = xa;
+        for (; x <= xb && (x & 7); ++x)
+            row[x] = phases[x & 7];
+        for (; x + 7 <= xb; x += 8)
+            std::memcpy(row + x, phases, sizeof phases);
+        for (; x <= xb; ++x)
+            row[x] = phases[x & 7];
     }
 
     // Pels xa..xb of `row` (device row y), unclipped. A pattern is walked one column phase at a time, so a
@@ -803,6 +825,37 @@ class PendingClear {
         if (y >= y0_ && y <= y1_)
             solidSpan(surface_, y, x0_, x1_, rgb_, FM_OVERPAINT);
     }
+    bool holds(int y) const { return y >= y0_ && y <= y1_; }
+    // Row y (one that holds) with the area's inside pels `pieces` (ascending, apart) filled by `fill`: where
+    // a piece lies on the clear, its pels are written once, from the clear's colour.
+    void rowWith(int y, std::uint32_t* row, std::span<const Span> pieces, const Fill& fill) const
+    {
+        int ca = x0_, cb = x1_;
+        if (!surface_.clip().clipSpan(y, ca, cb)) {
+            for (const Span& piece : pieces)
+                fill.run(row, y, piece.a, piece.b);
+            return;
+        }
+        const std::uint32_t value = 0xFF000000u | rgb_;
+        int next = ca;
+        for (const Span& piece : pieces) {
+            const int ia = std::max(piece.a, ca), ib = std::min(piece.b, cb);
+            if (ia > ib) {
+                fill.run(row, y, piece.a, piece.b);
+                continue;
+            }
+            if (next < ia)
+                mixRun(row + next, ia - next, rgb_, FM_OVERPAINT);
+            if (piece.a < ia)
+                fill.run(row, y, piece.a, ia - 1);
+            fill.runOver(row, y, ia, ib, value);
+            if (ib < piece.b)
+                fill.run(row, y, ib + 1, piece.b);
+            next = ib + 1;
+        }
+        if (next <= cb)
+            mixRun(row + next, cb - next + 1, rgb_, FM_OVERPAINT);
+    }
     // The rows below `from` and above `to`, which hold nothing of the area.
     void rowsOutside(int from, int to) const
     {
@@ -991,17 +1044,21 @@ void ImagePresentationSpace::endArea()
     const std::uint32_t rgb = rgbTable[colour()];
     const int m = mix();
     for (int y = region.y0; y <= region.y1; ++y) {
-        if (clear)
-            clear->row(y);
         const int r = y - region.y0;
         std::uint32_t* row = s.row(y);
+        const std::span<const Span> pieces(
+            area.inside.data() + area.insideStart[r],
+            static_cast<std::size_t>(area.insideStart[r + 1] - area.insideStart[r]));
+        // The boundary's pels and the inside's are apart: the order of the two does not matter.
+        if (clear && clear->holds(y)) {
+            clear->rowWith(y, row, pieces, fill);
+        } else {
+            for (const Span& span : pieces)
+                fill.run(row, y, span.a, span.b);
+        }
         for (int k = area.boundaryStart[r]; k < area.boundaryStart[r + 1]; ++k) {
             const Span& b = area.boundary[static_cast<std::size_t>(k)];
             mixRun(row + b.a, b.b - b.a + 1, rgb, m);
-        }
-        for (int k = area.insideStart[r]; k < area.insideStart[r + 1]; ++k) {
-            const Span& span = area.inside[static_cast<std::size_t>(k)];
-            fill.run(row, y, span.a, span.b);
         }
     }
     if (clear)

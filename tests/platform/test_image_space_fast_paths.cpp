@@ -328,6 +328,7 @@ struct ClearAndArea {
     int index;
     IAreaDrawing area;
     bool limits; // viewing limits through the middle of the image
+    bool overpaintBackground = false;
 };
 
 void drawSeparately(IImageSpace& space, const ClearAndArea& c)
@@ -382,6 +383,12 @@ TEST(ImageSpaceAreas, AClearWrittenWithTheAreaGivesThePelsOfTheClearAndThenTheAr
          false},
         {"no points", whole, CLR_PINK, {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, {}}, false},
         {"no colour to clear with", whole, -1, {CLR_CYAN, FM_OR, PATSYM_DENSE6, BA_BOUNDARY, ground}, false},
+        {"pattern's background overpainted",
+         IRectangle(5, 3, 40, 20),
+         CLR_BLACK,
+         {CLR_CYAN, FM_XOR, PATSYM_DENSE6, BA_BOUNDARY, ground},
+         true,
+         true},
     };
     for (const ClearAndArea& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +398,10 @@ TEST(ImageSpaceAreas, AClearWrittenWithTheAreaGivesThePelsOfTheClearAndThenTheAr
             stripes(*space);
             if (c.limits)
                 space->setViewingLimits({7, 4}, {40, 22});
+            if (c.overpaintBackground) {
+                space->setBackgroundColour(CLR_DARKRED);
+                space->setBackgroundMix(BM_OVERPAINT);
+            }
         }
         together->fillRectThenArea(c.rectangle, c.index, c.area);
         drawSeparately(*separately, c);
