@@ -104,6 +104,23 @@ void StarDatabase::load(const IString& fileName)
 
     if (offset != size_)
         fail(corruptedId);
+    makeVectors();
+}
+
+void StarDatabase::makeVectors()
+{
+    // The projection of every frame starts from these: its sines and cosines are worked out once for the run.
+    try {
+        starVectors_.reset(new UnitVector[static_cast<std::size_t>(starCount_)]);
+        deepSkyVectors_.reset(new UnitVector[static_cast<std::size_t>(deepSkyCount_)]);
+    } catch (const std::bad_alloc&) {
+        fail(readFailureId);
+    }
+    for (int i = 0; i < starCount_; ++i)
+        starVectors_[i] = equatorialUnitVector(stars_[i].rightAscension, stars_[i].declination);
+    for (int i = 0; i < deepSkyCount_; ++i)
+        deepSkyVectors_[i] =
+            equatorialUnitVector(deepSkyObjects_[i].rightAscension, deepSkyObjects_[i].declination);
 }
 
 std::size_t StarDatabase::readSectionHeader(std::size_t offset) const
@@ -209,4 +226,11 @@ const StarRecord* StarDatabase::namedStar(int i) const
     if (i < 0 || i >= nameCount_)
         return nullptr;
     return stars_ + nameEntries_[i].starIndex;
+}
+
+int StarDatabase::namedStarIndex(int i) const
+{
+    if (i < 0 || i >= nameCount_)
+        return -1;
+    return nameEntries_[i].starIndex;
 }

@@ -3,6 +3,7 @@
 // stars (brightest first), constellation figure points, deep-sky objects and star names.
 // A missing, unreadable or damaged file ends the program after a message box, with exit code 1.
 #include "astronomy/star_records.hpp"
+#include "astronomy/unit_vector.hpp"
 #include "platform/istring.hpp"
 
 #include <cstddef>
@@ -23,10 +24,14 @@ class StarDatabase {
 
     int starCount() const { return starCount_; }
     const StarRecord* stars() const { return stars_; }
+    // The unit vector of every star's position, in the order of stars(), made once at load.
+    const UnitVector* starVectors() const { return starVectors_.get(); }
     // Ends with the point whose right ascension is -2.0; the loader made sure it is there.
     const FigurePoint* figurePoints() const { return figurePoints_; }
     int deepSkyCount() const { return deepSkyCount_; }
     const DeepSkyRecord* deepSkyObjects() const { return deepSkyObjects_; }
+    // The unit vector of every deep-sky object's position, in the order of deepSkyObjects().
+    const UnitVector* deepSkyVectors() const { return deepSkyVectors_.get(); }
     int nameCount() const { return nameCount_; }
 
     // Empty for an index outside 0..nameCount()-1.
@@ -35,6 +40,8 @@ class StarDatabase {
     IString starDisplayName(int i) const;
     // Null for an index outside 0..nameCount()-1.
     const StarRecord* namedStar(int i) const;
+    // The index in stars() of the star of name entry i; -1 for an index outside 0..nameCount()-1.
+    int namedStarIndex(int i) const;
 
     // nullptr restores the default.
     static void setExitHandler(ExitHandler handler);
@@ -46,6 +53,7 @@ class StarDatabase {
     void checkSectionTag(const stardb::SectionHeader& header) const;
     void checkFigureList(std::size_t offset, std::size_t length) const;
     void readNameIndex(std::size_t offset, std::size_t length);
+    void makeVectors();
     [[noreturn]] void fail(unsigned long messageId) const;
 
     std::unique_ptr<char[]> buffer_;
@@ -60,4 +68,6 @@ class StarDatabase {
     // One past the name section: a name's second string is looked for only before it.
     const char* namePoolEnd_ = nullptr;
     std::size_t size_ = 0;
+    std::unique_ptr<UnitVector[]> starVectors_;
+    std::unique_ptr<UnitVector[]> deepSkyVectors_;
 };

@@ -38,12 +38,13 @@ void drawDeepSky(RenderContext& context, const StarDatabase& database, SymbolBit
 
     const bool names = settings.showDeepSkyNames();
     const DeepSkyRecord* records = database.deepSkyObjects();
+    const UnitVector* vectors = database.deepSkyVectors();
     const int count = std::min(database.deepSkyCount(), maxWalk);
     for (int i = 0; i < count && context.keepDrawing(); ++i) {
         const DeepSkyRecord& record = records[i];
         int x = 0;
         int y = 0;
-        if (chart::project(context, record.rightAscension, record.declination, x, y) != 1)
+        if (!chart::projectInside(context, vectors[i].v, x, y))
             continue;
         int offset;
         if (context.printing) {

@@ -4,7 +4,10 @@
 #include "chart/chart_layers.hpp"
 #include "chart/chart_window.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace chartlayers {
 namespace {
@@ -55,13 +58,28 @@ class Polyline {
     bool penDown_ = false;
 };
 
-void setPel(RenderContext& context, const GridFrame& frame, double longitude, double latitude)
-{
-    int x = 0;
-    int y = 0;
-    if (frame.project(context, longitude, latitude, x, y) != -1)
-        context.hps->setPel({x, y});
-}
+// The screen pels of one line or circle, set together at its end (the flag is not tested within one).
+class Pels {
+  public:
+    explicit Pels(RenderContext& context) : context_(context) {}
+
+    void add(const GridFrame& frame, double longitude, double latitude)
+    {
+        int x = 0;
+        int y = 0;
+        if (frame.project(context_, longitude, latitude, x, y) != -1)
+            points_.push_back({x, y});
+    }
+    void set()
+    {
+        context_.hps->setPels(points_);
+        points_.clear();
+    }
+
+  private:
+    RenderContext& context_;
+    std::vector<IPoint> points_;
+};
 
 // How far toward the poles line `index` of the first family runs (degrees): every sixth line reaches them,
 // the lines halfway between stop at 86, the rest at 80, so that the pole does not fill with dots.
@@ -79,6 +97,7 @@ void drawLines(RenderContext& context, const GridFrame& frame)
     const bool paper = context.printing;
     if (paper)
         context.hps->setLineType(LINETYPE_DOT);
+    Pels pels(context);
     for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
         const double longitude = frame.lineLongitude(index);
         const int reach = lineReach(index);
@@ -91,9 +110,11 @@ void drawLines(RenderContext& context, const GridFrame& frame)
                 // The poles are common to all lines: one pel for them.
                 if ((e == 90 || e == -90) && index != 0)
                     continue;
-                setPel(context, frame, longitude, latitude);
+                pels.add(frame, longitude, latitude);
             }
         }
+        if (!paper)
+            pels.set();
     }
     if (paper)
         context.hps->setLineType(LINETYPE_SOLID);
@@ -104,6 +125,7 @@ void drawCircles(RenderContext& context, const GridFrame& frame)
     const bool paper = context.printing;
     if (paper)
         context.hps->setLineType(LINETYPE_DOT);
+    Pels pels(context);
     for (int e = 75; e >= -75 && context.keepDrawing(); e -= 15) {
         const double latitude = degreesToRadians(e);
         // About one point per degree of arc.
@@ -120,8 +142,9 @@ void drawCircles(RenderContext& context, const GridFrame& frame)
             // The points on the lines themselves are set already.
             for (int b = 0; b < linesPerFamily; ++b) {
                 for (int j = 1; j < n; ++j)
-                    setPel(context, frame, frame.lineLongitude(b) + j * spacing, latitude);
+                    pels.add(frame, frame.lineLongitude(b) + j * spacing, latitude);
             }
+            pels.set();
         }
     }
     if (paper)
@@ -142,12 +165,104 @@ void drawEcliptic(RenderContext& context)
         eclipticLongitudeToEquatorial(degreesToRadians(lambda), rightAscension, declination);
         if (paper)
             polyline.add(rightAscension, declination);
-        else
-            setPel(context, equatorialFrame, rightAscension, declination);
+        else if (int x = 0, y = 0; chart::project(context, rightAscension, declination, x, y) != -1)
+            context.hps->setPel({x, y});
     }
     if (paper)
         context.hps->setLineType(LINETYPE_SOLID);
 }
+
+// The screen's altitude-azimuth grid depends only on the view direction, the scales and the window, not on
+// the time: its pels are kept from the last frame (one grid per thread: the paint thread's frames follow each
+// other) and set again while these stay the same. Each part (a line or a circle) keeps its pels in the order
+// they were set, so the flag is tested where a fresh grid tests it.
+class AltAzPels {
+  public:
+    void draw(RenderContext& context)
+    {
+        if (!matches(context)) {
+            take(context);
+            parts_.clear();
+            points_.clear();
+        }
+        std::size_t part = 0;
+        std::size_t begin = 0;
+        auto partOf = [&](auto compute) {
+            if (part == parts_.size()) {
+                compute();
+                parts_.push_back(points_.size());
+            }
+            context.hps->setPels(std::span(points_).subspan(begin, parts_[part] - begin));
+            begin = parts_[part++];
+        };
+        for (int index = 0; index < linesPerFamily && context.keepDrawing(); ++index) {
+            partOf([&] {
+                const double longitude = altAzFrame.lineLongitude(index);
+                const int reach = lineReach(index);
+                for (int e = reach; e >= -reach; --e) {
+                    // The poles are common to all lines: one pel for them.
+                    if ((e == 90 || e == -90) && index != 0)
+                        continue;
+                    add(longitude, degreesToRadians(e), context);
+                }
+            });
+        }
+        for (int e = 75; e >= -75 && context.keepDrawing(); e -= 15) {
+            partOf([&] {
+                const double latitude = degreesToRadians(e);
+                const int n = static_cast<int>(std::cos(latitude) * 15 + 0.5);
+                const double spacing = pi / (12 * n);
+                // The points on the lines themselves are set already.
+                for (int b = 0; b < linesPerFamily; ++b) {
+                    for (int j = 1; j < n; ++j)
+                        add(altAzFrame.lineLongitude(b) + j * spacing, latitude, context);
+                }
+            });
+        }
+    }
+
+  private:
+    void add(double azimuth, double altitude, const RenderContext& context)
+    {
+        int x = 0;
+        int y = 0;
+        if (chart::projectHorizontal(context, azimuth, altitude, x, y) != -1)
+            points_.push_back({x, y});
+    }
+
+    // What projectHorizontal reads of the context.
+    bool matches(const RenderContext& context) const
+    {
+        return valid_ &&
+               std::equal(std::begin(horizonToView_), std::end(horizonToView_),
+                          std::begin(context.horizonToView)) &&
+               viewAzimuth_ == context.settings->azimuth() && scaleX_ == context.scaleX &&
+               scaleY_ == context.scaleY && width_ == context.width && height_ == context.height;
+    }
+    void take(const RenderContext& context)
+    {
+        std::copy(std::begin(context.horizonToView), std::end(context.horizonToView), horizonToView_);
+        viewAzimuth_ = context.settings->azimuth();
+        scaleX_ = context.scaleX;
+        scaleY_ = context.scaleY;
+        width_ = context.width;
+        height_ = context.height;
+        valid_ = true;
+    }
+
+    bool valid_ = false;
+    double horizonToView_[9] = {};
+    double viewAzimuth_ = 0;
+    double scaleX_ = 0;
+    double scaleY_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    // End of each part's pels in points_; parts not yet drawn are missing.
+    std::vector<std::size_t> parts_;
+    std::vector<IPoint> points_;
+};
+
+thread_local AltAzPels altAzPels;
 
 } // namespace
 
@@ -158,6 +273,10 @@ void drawAltAzGrid(RenderContext& context)
         return;
     context.hps->setColour(settings.colour(altAzSlot));
     context.hps->setMix(context.mix);
+    if (!context.printing) {
+        altAzPels.draw(context);
+        return;
+    }
     drawLines(context, altAzFrame);
     drawCircles(context, altAzFrame);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace chartlayers {
 namespace {
@@ -76,17 +77,30 @@ IPoint horizonPoint(RenderContext& context, double azimuthDegrees)
     return {x, y};
 }
 
-// The half of the horizon within 90 degrees of the view azimuth, closed by the lower half of the circle.
+// The ground's boundary: the half of the horizon within 90 degrees of the view azimuth from its left end to
+// its right end, then the lower half of the circle round to the left end.
+using GroundBoundary = std::array<IPoint, 91 + 90>;
+
+GroundBoundary groundBoundary(RenderContext& context, const RightAngleCircle& circle, double azimuth)
+{
+    GroundBoundary points;
+    std::size_t n = 0;
+    const int first = static_cast<int>(azimuth - 90);
+    for (int a = first; a <= first + 180; a += 2)
+        points[n++] = horizonPoint(context, a);
+    for (int k = 88; k >= -90; k -= 2)
+        points[n++] = circle.at(k, false);
+    return points;
+}
+
 void drawGround(RenderContext& context, const RightAngleCircle& circle, double azimuth)
 {
     IPresentationSpace& space = *context.hps;
+    const GroundBoundary points = groundBoundary(context, circle, azimuth);
     space.beginArea(BA_BOUNDARY);
-    const int first = static_cast<int>(azimuth - 90);
-    space.move(horizonPoint(context, first));
-    for (int a = first + 2; a <= first + 180; a += 2)
-        space.line(horizonPoint(context, a));
-    for (int k = 88; k >= -90; k -= 2)
-        space.line(circle.at(k, false));
+    space.move(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        space.line(points[i]);
     space.endArea();
 }
 
@@ -128,27 +142,42 @@ void drawCompassLabels(RenderContext& context, double altitude, double azimuth)
     }
 }
 
-} // namespace
-
-void drawHorizon(RenderContext& context)
+// The horizon layer; on screen, `clear` is the window's clear in its colour when the layer is to make it.
+void horizonLayer(RenderContext& context, std::optional<int> clear)
 {
     compassLabels();
-    const Settings& settings = *context.settings;
-    if (!settings.showHorizon() || !context.keepDrawing())
-        return;
-
     IPresentationSpace& space = *context.hps;
+    const IRectangle window(0, 0, context.width, context.height);
+    auto clearNow = [&] {
+        if (clear)
+            space.fillRect(window, *clear);
+        clear.reset();
+    };
+    const Settings& settings = *context.settings;
+    if (!settings.showHorizon() || !context.keepDrawing()) {
+        clearNow();
+        return;
+    }
+
     const int horizonColour = settings.colour(Settings::slotHorizon);
-    space.setColour(horizonColour);
-    space.setMix(FM_OVERPAINT);
-    space.setPattern(PATSYM_DENSE6);
     const double altitude = settings.altitude();
     const double azimuth = settings.azimuth();
     const RightAngleCircle circle(context);
-
     // Looking straight up on screen, the ground lies wholly outside the chart.
-    if (context.keepDrawing() && (context.printing || altitude != 90))
-        drawGround(context, circle, azimuth);
+    const bool ground = context.printing || altitude != 90;
+    if (clear && ground && context.keepDrawing()) {
+        // The clear and the ground together, so that the space can write the rows under the ground once.
+        const GroundBoundary points = groundBoundary(context, circle, azimuth);
+        space.fillRectThenArea(window, *clear,
+                               {horizonColour, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, points});
+    } else {
+        clearNow();
+        space.setColour(horizonColour);
+        space.setMix(FM_OVERPAINT);
+        space.setPattern(PATSYM_DENSE6);
+        if (context.keepDrawing() && ground)
+            drawGround(context, circle, azimuth);
+    }
 
     // On paper the circle is completed from its left end, where the ground ended.
     if (context.printing && context.keepDrawing() && altitude != -90) {
@@ -162,6 +191,18 @@ void drawHorizon(RenderContext& context)
         space.setColour(context.printing ? CLR_BLACK : horizonColour);
         drawCompassLabels(context, altitude, azimuth);
     }
+}
+
+} // namespace
+
+void drawHorizon(RenderContext& context)
+{
+    horizonLayer(context, std::nullopt);
+}
+
+void clearAndDrawHorizon(RenderContext& context, int background)
+{
+    horizonLayer(context, background);
 }
 
 } // namespace chartlayers

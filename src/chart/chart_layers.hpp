@@ -18,12 +18,21 @@ namespace chartlayers {
 using SymbolBitmaps = std::span<const IBitmap, 8>;
 
 void drawHorizon(RenderContext& context);
+// A screen frame's clear of the whole drawing area in colour `background`, then the horizon layer. The ground
+// goes to the presentation space together with the clear, so that the rows under it are written once.
+void clearAndDrawHorizon(RenderContext& context, int background);
 void drawAltAzGrid(RenderContext& context);
 void drawEquatorialGrid(RenderContext& context);
 void drawDeepSky(RenderContext& context, const StarDatabase& database, SymbolBitmaps bitmaps);
 void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitmaps bitmaps);
 void drawConstellations(RenderContext& context, const StarDatabase& database);
 void drawSolarSystem(RenderContext& context);
+
+// A whole screen frame once the matrices are built: the clear in colour `background`, then every layer in
+// the chart's order (horizon, deep sky, stars, constellations, altitude-azimuth grid, equatorial grid, solar
+// system).
+void drawScreenLayers(RenderContext& context, const StarDatabase& database, SymbolBitmaps bitmaps,
+                      int background);
 
 namespace detail {
 

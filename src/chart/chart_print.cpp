@@ -13,7 +13,7 @@ namespace {
 
 constexpr unsigned long productNameId = 1000;
 constexpr unsigned long printEndedCommand = 163;
-constexpr int backgroundSlot = 10;
+constexpr int backgroundSlot = Settings::slotBackground;
 
 // Colour slot and paper colour.
 constexpr int printColours[][2] = {

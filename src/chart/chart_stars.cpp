@@ -95,13 +95,18 @@ void drawStarNames(RenderContext& context, const StarDatabase& database, const S
     }
 
     const int count = std::min(database.nameCount(), maxWalk);
+    const StarRecord* stars = database.stars();
+    const UnitVector* vectors = database.starVectors();
     for (int i = 0; i < count && context.keepDrawing(); ++i) {
-        const StarRecord* star = database.namedStar(i);
-        if (!star || star->magnitude > limits.limit)
+        const int index = database.namedStarIndex(i);
+        if (index < 0)
+            continue;
+        const StarRecord* star = stars + index;
+        if (star->magnitude > limits.limit)
             continue;
         int x = 0;
         int y = 0;
-        if (chart::project(context, star->rightAscension, star->declination, x, y) != 1)
+        if (!chart::projectInside(context, vectors[index].v, x, y))
             continue;
         const int offset =
             context.printing ? coordinate(paperSizes.size(star->magnitude) * 6.1 + halfBlank) : 5;
@@ -128,6 +133,7 @@ void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitma
     space.setPattern(PATSYM_SOLID);
 
     const StarRecord* stars = database.stars();
+    const UnitVector* vectors = database.starVectors();
     const int count = std::min(database.starCount(), maxWalk);
     for (int i = 0; i < count && context.keepDrawing(); ++i) {
         const StarRecord& star = stars[i];
@@ -136,7 +142,7 @@ void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitma
             break;
         int x = 0;
         int y = 0;
-        if (chart::project(context, star.rightAscension, star.declination, x, y) != 1)
+        if (!chart::projectInside(context, vectors[i].v, x, y))
             continue;
         if (context.printing) {
             space.move({x, y});

@@ -1,5 +1,7 @@
 #include "chart/chart_window.hpp"
 
+#include "chart/chart_layers.hpp"
+
 #include "platform/iresource.hpp"
 #include "platform/isemaphore.hpp"
 #include "resources/resource_ids.hpp"
@@ -201,24 +203,19 @@ void ChartWindow::drawFrame(IPresentationSpace* hps)
 {
     screenContext.hps = hps;
     const ISize area = size();
-    hps->fillRect(IRectangle(0, 0, area.width, area.height), snapshot.colour(backgroundSlot));
     screenContext.width = area.width;
     screenContext.height = area.height;
     screenContext.mix = FM_OR;
     screenContext.labelGap = hps->fontMetrics().maxDescender;
 
+    // The matrices touch no pel: the window is cleared with the ground, by the horizon layer.
     buildMatrices(screenContext);
     publishFrameGeometry();
     if (frameHook)
         frameHook(screenContext);
 
-    drawHorizon(screenContext);
-    drawDeepSky(screenContext);
-    drawStars(screenContext);
-    drawConstellations(screenContext);
-    drawAltAzGrid(screenContext);
-    drawEquatorialGrid(screenContext);
-    drawSolarSystem(screenContext);
+    chartlayers::drawScreenLayers(screenContext, *starDatabase(), starBitmaps(),
+                                  snapshot.colour(backgroundSlot));
 }
 
 // --- the frame on screen, for the user-interface thread ---

@@ -1,6 +1,7 @@
 #include "chart/projection.hpp"
 
 #include "astronomy/simulation_clock.hpp"
+#include "astronomy/unit_vector.hpp"
 #include "settings/settings.hpp"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ int placeInArea(const RenderContext& context, const double w[3], double rho, int
 }
 
 constexpr double behindLimit = -0.0002;
+// Within about 0.8 degrees of the view direction.
+constexpr double nearCentre = 0.9999;
 
 // The unit vectors of the directions the last frame projected, in the order it asked for them. A frame asks
 // for the same stars and grid points in the same order as the one before, so each is found at its place in
@@ -107,8 +110,8 @@ class DirectionSequence {
 
     static Entry make(std::uint64_t pBits, std::uint64_t qBits, double p, double q)
     {
-        const double cosQ = std::cos(q);
-        return {pBits, qBits, {std::cos(p) * cosQ, std::sin(p) * cosQ, std::sin(q)}};
+        const UnitVector u = equatorialUnitVector(p, q);
+        return {pBits, qBits, {u.v[0], u.v[1], u.v[2]}};
     }
 
     std::vector<Entry> entries_;
@@ -132,17 +135,49 @@ void buildMatrices(RenderContext& context)
     multiplyMatrices(context.equatorialToView, context.horizonToView, temporary);
 }
 
+int projectVector(const RenderContext& context, const double v[3], int& x, int& y)
+{
+    // The distance from the view direction first: about half the sky lies behind the viewer and needs no
+    // more. Each part is the same sum as in multiplyMatrixVector.
+    const double* m = context.equatorialToView;
+    double w[3];
+    w[2] = m[6] * v[0] + m[7] * v[1] + m[8] * v[2];
+    // Written so that a position that is no number (a damaged catalogue) counts as behind the viewer too.
+    if (!(w[2] >= behindLimit))
+        return behindViewer;
+    w[0] = m[0] * v[0] + m[1] * v[1] + m[2] * v[2];
+    w[1] = m[3] * v[0] + m[4] * v[1] + m[5] * v[2];
+    const double rho = w[2] > 1.0 ? 0.0 : std::acos(w[2]);
+    return placeInArea(context, w, rho, x, y);
+}
+
+bool projectInside(const RenderContext& context, const double v[3], int& x, int& y)
+{
+    const double* m = context.equatorialToView;
+    double w[3];
+    w[2] = m[6] * v[0] + m[7] * v[1] + m[8] * v[2];
+    if (!(w[2] >= behindLimit))
+        return false;
+    w[0] = m[0] * v[0] + m[1] * v[1] + m[2] * v[2];
+    w[1] = m[3] * v[0] + m[4] * v[1] + m[5] * v[2];
+    if (w[2] <= nearCentre) {
+        // The offset from the centre is |w1| rho / sin(rho) across and |w0| rho / sin(rho) up, and rho is at
+        // least sin(rho): a point whose |w1| or |w0| alone carries it past the edge (by far more than
+        // rounding) lies outside, without the arc cosine. Near the centre the rounding of w weighs too much.
+        constexpr double margin = 1.0 - 1e-9;
+        if (std::fabs(w[1]) * context.scaleX * margin + 0.1 > context.width * 0.5 ||
+            std::fabs(w[0]) * context.scaleY * margin + 0.1 > context.height * 0.5)
+            return false;
+    }
+    const double rho = w[2] > 1.0 ? 0.0 : std::acos(w[2]);
+    return placeInArea(context, w, rho, x, y) == insideArea;
+}
+
 int project(const RenderContext& context, double rightAscension, double declination, int& x, int& y)
 {
     double v[3];
     directions.unitVector(rightAscension, declination, v);
-    double w[3];
-    multiplyMatrixVector(w, context.equatorialToView, v);
-    // Written so that a position that is no number (a damaged catalogue) counts as behind the viewer too.
-    if (!(w[2] >= behindLimit))
-        return behindViewer;
-    const double rho = w[2] > 1.0 ? 0.0 : std::acos(w[2]);
-    return placeInArea(context, w, rho, x, y);
+    return projectVector(context, v, x, y);
 }
 
 int projectHorizontal(const RenderContext& context, double azimuth, double altitude, int& x, int& y)
@@ -218,12 +253,6 @@ bool directionOf(double siderealTime, double latitude, double rightAscension, do
 }
 
 } // namespace chart
-
-void multiplyMatrixVector(double out[3], const double m[9], const double v[3])
-{
-    for (int i = 0; i < 3; ++i)
-        out[i] = m[3 * i] * v[0] + m[3 * i + 1] * v[1] + m[3 * i + 2] * v[2];
-}
 
 void multiplyMatrices(double out[9], const double a[9], const double b[9])
 {

@@ -25,6 +25,15 @@ void buildMatrices(RenderContext& context);
 // the result is behindViewer.
 int project(const RenderContext& context, double rightAscension, double declination, int& x, int& y);
 
+// The same for a position given as its equatorial unit vector (cos ra cos dec, sin ra cos dec, sin dec): the
+// stars' vectors are made once, when the database is loaded.
+int projectVector(const RenderContext& context, const double v[3], int& x, int& y);
+
+// Whether the position of unit vector `v` projects inside the drawing area (projectVector's insideArea), and
+// there its point; x and y are left alone otherwise. Quicker than projectVector for positions beyond the
+// area's edges, for the layers that draw only what lies inside.
+bool projectInside(const RenderContext& context, const double v[3], int& x, int& y);
+
 // Azimuth (from north through east) and altitude (radians) to a point of the drawing area; x and y are
 // written in every case, also behind the viewer.
 int projectHorizontal(const RenderContext& context, double azimuth, double altitude, int& x, int& y);
@@ -51,8 +60,12 @@ bool directionOf(double siderealTime, double latitude, double rightAscension, do
 
 } // namespace chart
 
-// out = M v.
-void multiplyMatrixVector(double out[3], const double m[9], const double v[3]);
+// out = M v. Inline: it runs once for every star and grid point of a frame.
+inline void multiplyMatrixVector(double out[3], const double m[9], const double v[3])
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = m[3 * i] * v[0] + m[3 * i + 1] * v[1] + m[3 * i + 2] * v[2];
+}
 // out = A B; out must be neither A nor B.
 void multiplyMatrices(double out[9], const double a[9], const double b[9]);
 // out = adjugate of M over its determinant; M must be invertible (the chart only inverts rotations).

@@ -29,6 +29,32 @@ bool isColourIndex(int index)
 
 IPresentationSpace::~IPresentationSpace() = default;
 
+void IPresentationSpace::fillRectThenArea(const IRectangle& rectangle, int index, const IAreaDrawing& area)
+{
+    fillRect(rectangle, index);
+    drawAreaCalls(area);
+}
+
+void IPresentationSpace::setPels(std::span<const IPoint> points)
+{
+    for (const IPoint point : points)
+        setPel(point);
+}
+
+void IPresentationSpace::drawAreaCalls(const IAreaDrawing& area)
+{
+    setColour(area.colour);
+    setMix(area.mix);
+    setPattern(area.pattern);
+    beginArea(area.flags);
+    if (!area.points.empty()) {
+        move(area.points.front());
+        for (std::size_t i = 1; i < area.points.size(); ++i)
+            line(area.points[i]);
+    }
+    endArea();
+}
+
 void IPresentationSpace::setColour(int index)
 {
     if (isColourIndex(index))

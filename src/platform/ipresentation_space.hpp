@@ -25,6 +25,7 @@
 #include "platform/istring.hpp"
 
 #include <cstdint>
+#include <span>
 
 // Indices into the logical colour table.
 enum ColourIndex : int {
@@ -141,6 +142,16 @@ struct IDeviceCaps {
     bool operator==(const IDeviceCaps&) const = default;
 };
 
+// An area as setColour, setMix and setPattern, then beginArea(flags), a move to the first point, lines to the
+// others and endArea draw it.
+struct IAreaDrawing {
+    int colour = CLR_BLACK;
+    int mix = FM_OVERPAINT;
+    int pattern = PATSYM_SOLID;
+    int flags = 0;
+    std::span<const IPoint> points;
+};
+
 class IPresentationSpace {
   public:
     IPresentationSpace() = default;
@@ -209,6 +220,8 @@ class IPresentationSpace {
     virtual void line(IPoint end) = 0;
     // One pel in the current colour and mix. The current position stays.
     virtual void setPel(IPoint point) = 0;
+    // setPel for each point in order; a space may set them in one go.
+    virtual void setPels(std::span<const IPoint> points);
     // A box with the corners current position and `corner` (inclusive), DRO_OUTLINE, DRO_FILL or
     // DRO_OUTLINEFILL. The current position stays.
     virtual void box(int control, IPoint corner) = 0;
@@ -244,6 +257,9 @@ class IPresentationSpace {
     // Fills `rectangle` (left and bottom inclusive, right and top exclusive, in world coordinates) with
     // colour `index`, overpainting; clipped by the viewing limits.
     virtual void fillRect(const IRectangle& rectangle, int index) = 0;
+    // fillRect(rectangle, index), then the calls that draw `area`, in that order. The result is theirs; a
+    // space may write the pels of both in one pass (the image space writes each row once).
+    virtual void fillRectThenArea(const IRectangle& rectangle, int index, const IAreaDrawing& area);
 
     // --- queries ---
 
@@ -252,6 +268,8 @@ class IPresentationSpace {
     virtual ISize pageSize() const = 0;
 
   protected:
+    // The calls that draw `area`.
+    void drawAreaCalls(const IAreaDrawing& area);
     // For the kinds: set the current position without starting a figure.
     void setCurrentPosition(IPoint point) { position_ = point; }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +178,23 @@ TEST_F(StarDatabaseTest, ServesEverySectionInPlace)
     EXPECT_EQ(db->namedStar(0), db->stars());
     EXPECT_EQ(db->namedStar(1), db->stars() + 1);
     EXPECT_EQ(db->namedStar(2), db->stars() + 2);
+    EXPECT_EQ(db->namedStarIndex(1), 1);
+}
+
+TEST_F(StarDatabaseTest, EveryStarAndDeepSkyObjectHasTheUnitVectorOfItsPosition)
+{
+    auto db = read(Fixture().file());
+    auto expectVector = [](const UnitVector& held, double ra, double dec) {
+        const double cosDec = std::cos(dec);
+        EXPECT_EQ(held.v[0], std::cos(ra) * cosDec);
+        EXPECT_EQ(held.v[1], std::sin(ra) * cosDec);
+        EXPECT_EQ(held.v[2], std::sin(dec));
+    };
+    for (int i = 0; i < db->starCount(); ++i)
+        expectVector(db->starVectors()[i], db->stars()[i].rightAscension, db->stars()[i].declination);
+    for (int i = 0; i < db->deepSkyCount(); ++i)
+        expectVector(db->deepSkyVectors()[i], db->deepSkyObjects()[i].rightAscension,
+                     db->deepSkyObjects()[i].declination);
 }
 
 TEST_F(StarDatabaseTest, LookupsOutsideTheNameIndexGiveNothing)
@@ -186,6 +204,7 @@ TEST_F(StarDatabaseTest, LookupsOutsideTheNameIndexGiveNothing)
         EXPECT_EQ(db->starName(i), "") << i;
         EXPECT_EQ(db->starDisplayName(i), "") << i;
         EXPECT_EQ(db->namedStar(i), nullptr) << i;
+        EXPECT_EQ(db->namedStarIndex(i), -1) << i;
     }
 }
 

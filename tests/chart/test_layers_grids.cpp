@@ -398,3 +398,44 @@ TEST(Grids, NothingWhenSwitchedOff)
 }
 
 } // namespace
+
+namespace {
+
+// The screen's alt-az grid of a view, as the calls that drew it.
+std::string altAzGrid(GridFrame& frame, int altitude, int azimuth)
+{
+    frame.space.clear();
+    frame.view(altitude, azimuth);
+    frame.draw();
+    return frame.space.transcript();
+}
+
+TEST(AltAzGrid, AGridKeptFromTheLastFrameIsTheGridDrawnAfresh)
+{
+    GridFrame frame(Grid::altAz, Medium::screen);
+    altAzGrid(frame, 20, 90);
+    const std::string fresh = altAzGrid(frame, 35, 200);
+    EXPECT_EQ(altAzGrid(frame, 35, 200), fresh);
+
+    // A frame cut short in the middle of a line keeps only the lines it finished.
+    altAzGrid(frame, 20, 90);
+    frame.stopAfter([](const Call& call) { return call.op == Op::setPel; }, 400);
+    const std::string cutShort = altAzGrid(frame, 35, 200);
+    EXPECT_LT(cutShort.size(), fresh.size());
+    EXPECT_EQ(fresh.compare(0, cutShort.size(), cutShort), 0);
+    frame.space.afterCall = nullptr;
+    frame.keepDrawing = 1;
+    EXPECT_EQ(altAzGrid(frame, 35, 200), fresh);
+
+    // Anything else the projection reads makes a new grid.
+    const double scaleY = frame.context.scaleY;
+    frame.context.scaleY = scaleY * 1.5;
+    EXPECT_NE(altAzGrid(frame, 35, 200), fresh);
+    frame.context.scaleY = scaleY;
+    frame.context.width += 2;
+    EXPECT_NE(altAzGrid(frame, 35, 200), fresh);
+    frame.context.width -= 2;
+    EXPECT_EQ(altAzGrid(frame, 35, 200), fresh);
+}
+
+} // namespace

@@ -289,3 +289,74 @@ TEST_F(ProjectionTest, DirectionOfTheZenithAndOfNorth)
 }
 
 } // namespace
+
+namespace {
+
+// What projectInside must say of a unit vector: what projectVector says, inside or not, and the same point.
+void expectInsideAgrees(const RenderContext& context, const double v[3])
+{
+    int x = -1, y = -1, insideX = -1, insideY = -1;
+    const bool inside = chart::projectVector(context, v, x, y) == chart::insideArea;
+    ASSERT_EQ(chart::projectInside(context, v, insideX, insideY), inside)
+        << v[0] << ", " << v[1] << ", " << v[2];
+    if (inside) {
+        EXPECT_EQ(insideX, x);
+        EXPECT_EQ(insideY, y);
+    }
+}
+
+// The equatorial unit vector that the context's view sees at angular distance rho in direction theta (from
+// the top of the chart toward the right).
+void viewedAt(const RenderContext& context, double rho, double theta, double v[3])
+{
+    const double w[3] = {std::cos(theta) * std::sin(rho), std::sin(theta) * std::sin(rho), std::cos(rho)};
+    const double* m = context.equatorialToView;
+    // The matrix is a rotation: its transpose takes the view frame back.
+    for (int i = 0; i < 3; ++i)
+        v[i] = m[i] * w[0] + m[3 + i] * w[1] + m[6 + i] * w[2];
+}
+
+} // namespace
+
+TEST_F(ProjectionTest, ProjectInsideAgreesWithTheFullProjectionUpToTheEdges)
+{
+    struct Case {
+        int altitude;
+        int azimuth;
+        int width;
+        int height;
+        double scale;
+    };
+    const Case cases[] = {
+        {30, 180, 1904, 1080, 606.0}, {90, 0, 801, 449, 255.0},  {-30, 0, 640, 480, 3000.0},
+        {10, 359, 3, 2, 4600.0},      {0, 90, 200, 1200, 140.0}, {45, 300, 1, 1, 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.scale));
+        context.width = c.width;
+        context.height = c.height;
+        context.scaleX = c.scale;
+        context.scaleY = c.scale * 1.01;
+        look(c.altitude, c.azimuth);
+        double v[3];
+        // All over the sky in front of the viewer and just behind it.
+        for (int i = 0; i < 20000; ++i) {
+            viewedAt(context, 1.5709 * ((i * 7919) % 20000) / 20000.0,
+                     2 * pi * ((i * 104729) % 20000) / 20000.0, v);
+            expectInsideAgrees(context, v);
+        }
+        // Across each edge, where the offset passes the edge's tenth of a unit.
+        const double halfWidth = c.width * 0.5 - 0.1, halfHeight = c.height * 0.5 - 0.1;
+        for (double nudge : {-1e-3, -1e-7, -1e-10, 0.0, 1e-10, 1e-7, 1e-3}) {
+            for (double side : {-1.0, 1.0}) {
+                viewedAt(context, (halfWidth + nudge) / context.scaleX, side * pi / 2, v);
+                expectInsideAgrees(context, v);
+                viewedAt(context, (halfHeight + nudge) / context.scaleY, side > 0 ? 0.0 : pi, v);
+                expectInsideAgrees(context, v);
+            }
+        }
+        const double noNumber[3] = {std::nan(""), 0.0, 1.0};
+        expectInsideAgrees(context, noNumber);
+    }
+}

@@ -310,3 +310,139 @@ TEST(ImageSpaceAreas, TheBoundaryIsDrawnOverTheFillOnceAndOverlapsCancel)
                            ".WWWWWWWWW......\n"
                            "................\n");
 }
+
+// An area as the ground of a chart frame is drawn: a fan of points along a curve, closed below.
+std::vector<IPoint> fan(int shift)
+{
+    std::vector<IPoint> points;
+    for (int i = 0; i <= 12; ++i)
+        points.push_back({-6 + 5 * i, 14 + shift + ((i * 7) % 5) - (i == 6 ? 9 : 0)});
+    points.push_back({60, -8});
+    points.push_back({-6, -8});
+    return points;
+}
+
+struct ClearAndArea {
+    const char* name;
+    IRectangle rectangle;
+    int index;
+    IAreaDrawing area;
+    bool limits; // viewing limits through the middle of the image
+    bool overpaintBackground = false;
+};
+
+void drawSeparately(IImageSpace& space, const ClearAndArea& c)
+{
+    space.fillRect(c.rectangle, c.index);
+    space.setColour(c.area.colour);
+    space.setMix(c.area.mix);
+    space.setPattern(c.area.pattern);
+    space.beginArea(c.area.flags);
+    if (!c.area.points.empty()) {
+        space.move(c.area.points.front());
+        for (std::size_t i = 1; i < c.area.points.size(); ++i)
+            space.line(c.area.points[i]);
+    }
+    space.endArea();
+}
+
+TEST(ImageSpaceAreas, AClearWrittenWithTheAreaGivesThePelsOfTheClearAndThenTheArea)
+{
+    const std::vector<IPoint> ground = fan(0);
+    const std::vector<IPoint> higher = fan(6);
+    const std::vector<IPoint> outside = {{100, 100}, {120, 100}, {110, 130}};
+    const IRectangle whole(0, 0, 48, 30);
+    const ClearAndArea cases[] = {
+        {"ground", whole, CLR_BLACK, {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, ground}, false},
+        // The same figure again in other colours: the spans kept from the last area serve it.
+        {"same ground, other colours",
+         whole,
+         CLR_DARKBLUE,
+         {CLR_YELLOW, FM_OR, PATSYM_SOLID, BA_BOUNDARY, ground},
+         false},
+        {"same ground, clipped",
+         whole,
+         CLR_BLACK,
+         {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, ground},
+         true},
+        {"same ground, no boundary", whole, CLR_BLACK, {CLR_CYAN, FM_XOR, PATSYM_DENSE6, 0, ground}, false},
+        {"higher ground",
+         whole,
+         CLR_BLACK,
+         {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, higher},
+         false},
+        {"clear of part of the rows and columns",
+         IRectangle(5, 3, 40, 20),
+         CLR_RED,
+         {CLR_CYAN, FM_XOR, PATSYM_DENSE6, BA_BOUNDARY, higher},
+         false},
+        {"area beyond the image",
+         whole,
+         CLR_BLACK,
+         {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, outside},
+         false},
+        {"no points", whole, CLR_PINK, {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, {}}, false},
+        {"no colour to clear with", whole, -1, {CLR_CYAN, FM_OR, PATSYM_DENSE6, BA_BOUNDARY, ground}, false},
+        {"pattern's background overpainted",
+         IRectangle(5, 3, 40, 20),
+         CLR_BLACK,
+         {CLR_CYAN, FM_XOR, PATSYM_DENSE6, BA_BOUNDARY, ground},
+         true,
+         true},
+    };
+    for (const ClearAndArea& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto together = makeImageSpace(48, 30);
+        auto separately = makeImageSpace(48, 30);
+        for (IImageSpace* space : {together.get(), separately.get()}) {
+            stripes(*space);
+            if (c.limits)
+                space->setViewingLimits({7, 4}, {40, 22});
+            if (c.overpaintBackground) {
+                space->setBackgroundColour(CLR_DARKRED);
+                space->setBackgroundMix(BM_OVERPAINT);
+            }
+        }
+        together->fillRectThenArea(c.rectangle, c.index, c.area);
+        drawSeparately(*separately, c);
+        EXPECT_EQ(snapshot(*together), snapshot(*separately));
+        EXPECT_EQ(together->colour(), separately->colour());
+        EXPECT_EQ(together->pattern(), separately->pattern());
+    }
+}
+
+TEST(ImageSpacePels, PelsSetTogetherAreThePelsSetOneByOne)
+{
+    std::vector<IPoint> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({(i * 37) % 70 - 10, (i * 53) % 50 - 10});
+    points.push_back({1 << 30, -(1 << 30)});
+    struct Case {
+        const char* name;
+        int mix;
+        bool limits;
+        IPoint translation;
+    };
+    const Case cases[] = {
+        {"or", FM_OR, false, {0, 0}},
+        {"xor, pels set twice", FM_XOR, false, {0, 0}},
+        {"overpaint within limits and moved", FM_OVERPAINT, true, {3, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto together = makeImageSpace(48, 30);
+        auto oneByOne = makeImageSpace(48, 30);
+        for (IImageSpace* space : {together.get(), oneByOne.get()}) {
+            stripes(*space);
+            space->setColour(CLR_GREEN);
+            space->setMix(c.mix);
+            space->setDefaultViewTranslation(c.translation);
+            if (c.limits)
+                space->setViewingLimits({5, 4}, {40, 22});
+        }
+        together->setPels(points);
+        for (const IPoint point : points)
+            oneByOne->setPel(point);
+        EXPECT_EQ(snapshot(*together), snapshot(*oneByOne));
+    }
+}

@@ -100,3 +100,23 @@ TEST(RecordingSpace, MarksTheFiguresOfAnArea)
     EXPECT_FALSE(calls[5].inArea);
     EXPECT_EQ(calls[3].describe(), "line in area (0,0)-(5,0)");
 }
+
+TEST(RecordingSpace, AClearWithAnAreaIsRecordedAsTheClearAndThenTheAreaCalls)
+{
+    const IPoint points[] = {{1, 2}, {30, 4}, {12, 25}};
+    RecordingPresentationSpace together;
+    together.fillRectThenArea(IRectangle(0, 0, 40, 30), CLR_BLACK,
+                              {CLR_CYAN, FM_OVERPAINT, PATSYM_DENSE6, BA_BOUNDARY, points});
+
+    RecordingPresentationSpace separately;
+    separately.fillRect(IRectangle(0, 0, 40, 30), CLR_BLACK);
+    separately.setColour(CLR_CYAN);
+    separately.setMix(FM_OVERPAINT);
+    separately.setPattern(PATSYM_DENSE6);
+    separately.beginArea(BA_BOUNDARY);
+    separately.move(points[0]);
+    separately.line(points[1]);
+    separately.line(points[2]);
+    separately.endArea();
+    EXPECT_EQ(together.transcript(), separately.transcript());
+}

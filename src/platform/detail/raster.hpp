@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform::raster {
@@ -158,6 +159,26 @@ struct Fill {
     {
         if (s.clip().clipSpan(y, xa, xb))
             run(s.row(y), y, xa, xb);
+    }
+
+    // Pels xa..xb of `row` (device row y), unclipped, that all hold `base`: what run would make of them, each
+    // written once from the pattern's eight pels of this row.
+    void runOver(std::uint32_t* row, int y, int xa, int xb, std::uint32_t base) const
+    {
+        const std::uint8_t bits = solid ? 0xFF : rows[y & 7];
+        std::uint32_t set = base;
+        applyMix(set, foreground, mix);
+        const std::uint32_t unset = overpaintBackground ? 0xFF000000u | background : base;
+        std::uint32_t phases[8];
+        for (int phase = 0; phase < 8; ++phase)
+            phases[phase] = (bits >> (7 - phase)) & 1 ? set : unset;
+        int x = xa;
+        for (; x <= xb && (x & 7); ++x)
+            row[x] = phases[x & 7];
+        for (; x + 7 <= xb; x += 8)
+            std::memcpy(row + x, phases, sizeof phases);
+        for (; x <= xb; ++x)
+            row[x] = phases[x & 7];
     }
 
     // Pels xa..xb of `row` (device row y), unclipped. A pattern is walked one column phase at a time, so a

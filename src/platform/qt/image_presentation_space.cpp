@@ -7,9 +7,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 using namespace platform::raster;
+
+namespace {
+
+// The pels of a solid line one pel wide (most lines: the constellation figures), straight into the rows with
+// one loop per mix. Returns the pels the line counts, as strokeLine does.
+long long solidThinLine(const Surface& s, IPoint a, IPoint b, bool skipFirst, std::uint32_t rgb, int mix)
+{
+    const Clip& c = s.clip();
+    auto draw = [&](auto op) {
+        return rasterLine(a, b, skipFirst, false, c, [&](int x, int y, long long, bool) {
+            if (c.contains(x, y))
+                op(s.row(y)[x]);
+        });
+    };
+    switch (mix) {
+    case FM_OR:
+        return draw([rgb](std::uint32_t& v) { v |= rgb; });
+    case FM_XOR:
+        return draw([rgb](std::uint32_t& v) { v ^= rgb; });
+    default:
+        return draw([value = 0xFF000000u | rgb](std::uint32_t& v) { v = value; });
+    }
+}
+
+} // namespace
 
 ImagePresentationSpace::ImagePresentationSpace(QImage& target)
     : image_(&target), impl_(std::make_unique<Impl>())
@@ -106,6 +135,11 @@ void ImagePresentationSpace::line(IPoint end)
         return;
     const std::uint32_t rgb = rgbTable[colour()];
     const int m = mix();
+    if (lineType() == LINETYPE_SOLID && pelWidth(lineWidth()) == 1) {
+        impl_->patternStep +=
+            solidThinLine(s, toDevice(*this, start), toDevice(*this, end), skipFirst, rgb, m);
+        return;
+    }
     strokeLine(*this, impl_->patternStep, toDevice(*this, start), toDevice(*this, end), skipFirst, false,
                s.clip(), [&](int x, int y) { s.plot(x, y, rgb, m); });
 }
@@ -126,6 +160,35 @@ void ImagePresentationSpace::setPel(IPoint point)
     auto* row = reinterpret_cast<std::uint32_t*>(
         image_->bits() + static_cast<qsizetype>(impl_->height - 1 - d.y) * impl_->bytesPerLine);
     applyMix(row[d.x], rgbTable[colour()], mix());
+}
+
+void ImagePresentationSpace::setPels(std::span<const IPoint> points)
+{
+    // The grids' pels, with what setPel looks up for each looked up once.
+    if (points.empty())
+        return;
+    impl_->continuing = false;
+    const IPoint t = defaultViewTranslation();
+    IPoint lo{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    IPoint hi{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    if (hasViewingLimits()) {
+        lo = viewingLimitsLowerLeft();
+        hi = viewingLimitsUpperRight();
+    }
+    uchar* bits = image_->bits();
+    const std::uint32_t rgb = rgbTable[colour()];
+    const int m = mix();
+    for (const IPoint point : points) {
+        const IPoint d = {clampCoordinate(static_cast<long long>(point.x) + t.x),
+                          clampCoordinate(static_cast<long long>(point.y) + t.y)};
+        if (d.x < 0 || d.y < 0 || d.x >= impl_->width || d.y >= impl_->height)
+            continue;
+        if (point.x < lo.x || point.x > hi.x || point.y < lo.y || point.y > hi.y)
+            continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(bits + static_cast<qsizetype>(impl_->height - 1 - d.y) *
+                                                                impl_->bytesPerLine);
+        applyMix(row[d.x], rgb, m);
+    }
 }
 
 void ImagePresentationSpace::box(int control, IPoint corner)
@@ -237,6 +300,103 @@ void ImagePresentationSpace::beginArea(int flags)
     impl_->openFigure = -1;
 }
 
+namespace {
+
+// The pels of an area, row by row of its region: the spans of its boundary, and the spans inside it that are
+// not boundary. They depend only on the figures, the region and the line attributes, so the last area's are
+// kept (one per thread: the paint and print threads draw at once) for an area that has all of these the same:
+// a chart's ground, frame after frame.
+struct AreaRows {
+    std::vector<std::vector<IPoint>> figures;
+    Clip region;
+    int flags = 0;
+    int lineType = 0;
+    int lineWidth = 0;
+    bool valid = false;
+
+    // Row r of the region has boundary[boundaryStart[r] .. boundaryStart[r + 1]) and likewise inside.
+    std::vector<int> boundaryStart;
+    std::vector<Span> boundary;
+    std::vector<int> insideStart;
+    std::vector<Span> inside;
+
+    bool sameAs(const std::vector<std::vector<IPoint>>& f, const Clip& r, int fl, int type, int width) const
+    {
+        return valid && flags == fl && lineType == type && lineWidth == width && region.x0 == r.x0 &&
+               region.y0 == r.y0 && region.x1 == r.x1 && region.y1 == r.y1 && figures == f;
+    }
+};
+
+thread_local AreaRows lastArea;
+
+// The rows of a fillRect that an area follows (fillRectThenArea), written one by one just before the area's
+// pels of the same row, while the row is in the cache.
+class PendingClear {
+  public:
+    PendingClear(const IPresentationSpace& ps, const Surface& s, const IRectangle& rectangle, int index)
+        : surface_(s), rgb_(rgbTable[index])
+    {
+        const IPoint lo = toDevice(ps, rectangle.bottomLeft());
+        const IPoint hi = toDevice(ps, {rectangle.right() - 1, rectangle.top() - 1});
+        x0_ = lo.x;
+        x1_ = hi.x;
+        y0_ = std::max(lo.y, s.clip().y0);
+        y1_ = std::min(hi.y, s.clip().y1);
+    }
+
+    void row(int y) const
+    {
+        if (y >= y0_ && y <= y1_)
+            solidSpan(surface_, y, x0_, x1_, rgb_, FM_OVERPAINT);
+    }
+    bool holds(int y) const { return y >= y0_ && y <= y1_; }
+    // Row y (one that holds) with the area's inside pels `pieces` (ascending, apart) filled by `fill`: where
+    // a piece lies on the clear, its pels are written once, from the clear's colour.
+    void rowWith(int y, std::uint32_t* row, std::span<const Span> pieces, const Fill& fill) const
+    {
+        int ca = x0_, cb = x1_;
+        if (!surface_.clip().clipSpan(y, ca, cb)) {
+            for (const Span& piece : pieces)
+                fill.run(row, y, piece.a, piece.b);
+            return;
+        }
+        const std::uint32_t value = 0xFF000000u | rgb_;
+        int next = ca;
+        for (const Span& piece : pieces) {
+            const int ia = std::max(piece.a, ca), ib = std::min(piece.b, cb);
+            if (ia > ib) {
+                fill.run(row, y, piece.a, piece.b);
+                continue;
+            }
+            if (next < ia)
+                mixRun(row + next, ia - next, rgb_, FM_OVERPAINT);
+            if (piece.a < ia)
+                fill.run(row, y, piece.a, ia - 1);
+            fill.runOver(row, y, ia, ib, value);
+            if (ib < piece.b)
+                fill.run(row, y, ib + 1, piece.b);
+            next = ib + 1;
+        }
+        if (next <= cb)
+            mixRun(row + next, cb - next + 1, rgb_, FM_OVERPAINT);
+    }
+    // The rows below `from` and above `to`, which hold nothing of the area.
+    void rowsOutside(int from, int to) const
+    {
+        for (int y = y0_; y <= y1_; ++y) {
+            if (y < from || y > to)
+                row(y);
+        }
+    }
+
+  private:
+    const Surface& surface_;
+    std::uint32_t rgb_;
+    int x0_, x1_, y0_, y1_;
+};
+
+} // namespace
+
 void ImagePresentationSpace::endArea()
 {
     impl_->continuing = false;
@@ -267,126 +427,178 @@ void ImagePresentationSpace::endArea()
     if (region.isEmpty())
         return;
     Impl& impl = *impl_;
+    const int rows = region.y1 - region.y0 + 1;
+    AreaRows& area = lastArea;
+    if (!area.sameAs(figures, region, impl.areaFlags, lineType(), lineWidth())) {
+        area.valid = false;
+        area.boundaryStart.assign(1, 0);
+        area.boundary.clear();
+        area.insideStart.assign(1, 0);
+        area.inside.clear();
 
-    // The pels of the edges and of the boundary, as runs sorted by row.
-    std::vector<PelRun>& runs = impl.runs;
-    runs.clear();
-    {
-        RunCollector collect(runs);
-        for (const auto& f : figures) {
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                rasterLine(f[i], f[(i + 1) % f.size()], false, false, region,
-                           [&](int x, int y, long long, bool) {
-                               if (region.contains(x, y))
-                                   collect.add(x, y, insidePels);
-                           });
-            }
-        }
-        // Each figure one closed polyline, every pel once.
-        if (impl.areaFlags & BA_BOUNDARY) {
+        // The pels of the edges and of the boundary, as runs sorted by row.
+        std::vector<PelRun>& runs = impl.runs;
+        runs.clear();
+        {
+            RunCollector collect(runs);
             for (const auto& f : figures) {
-                long long step = 0;
                 for (std::size_t i = 0; i < f.size(); ++i) {
-                    const bool closing = i + 1 == f.size();
-                    strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
-                               [&](int x, int y) {
+                    rasterLine(f[i], f[(i + 1) % f.size()], false, false, region,
+                               [&](int x, int y, long long, bool) {
                                    if (region.contains(x, y))
-                                       collect.add(x, y, boundaryPels);
+                                       collect.add(x, y, insidePels);
                                });
                 }
             }
+            // Each figure one closed polyline, every pel once.
+            if (impl.areaFlags & BA_BOUNDARY) {
+                for (const auto& f : figures) {
+                    long long step = 0;
+                    for (std::size_t i = 0; i < f.size(); ++i) {
+                        const bool closing = i + 1 == f.size();
+                        strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
+                                   [&](int x, int y) {
+                                       if (region.contains(x, y))
+                                           collect.add(x, y, boundaryPels);
+                                   });
+                    }
+                }
+            }
         }
-    }
-    const int rows = region.y1 - region.y0 + 1;
-    std::vector<int>& rowStart = impl.rowStart;
-    rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
-    for (const PelRun& run : runs)
-        ++rowStart[static_cast<std::size_t>(run.y - region.y0) + 1];
-    for (int r = 0; r < rows; ++r)
-        rowStart[r + 1] += rowStart[r];
-    std::vector<PelRun>& byRow = impl.runsByRow;
-    byRow.resize(runs.size());
-    {
-        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+        std::vector<int>& rowStart = impl.rowStart;
+        rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
         for (const PelRun& run : runs)
-            byRow[static_cast<std::size_t>(next[static_cast<std::size_t>(run.y - region.y0)]++)] = run;
-    }
-
-    // Inside by the even-odd rule: crossings of each row with the edges, each edge taken from its lower end
-    // up to just below its upper end, so that a vertex between two edges counts once.
-    std::vector<AreaEdge>& edges = impl.edges;
-    edges.clear();
-    for (const auto& f : figures) {
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            const IPoint p = f[i];
-            const IPoint q = f[(i + 1) % f.size()];
-            if (p.y == q.y)
-                continue;
-            const IPoint lo = p.y < q.y ? p : q;
-            const IPoint hi = p.y < q.y ? q : p;
-            if (hi.y <= region.y0 || lo.y > region.y1)
-                continue;
-            edges.push_back({lo.y, hi.y, lo.x, hi.x - lo.x, hi.y - lo.y});
+            ++rowStart[static_cast<std::size_t>(run.y - region.y0) + 1];
+        for (int r = 0; r < rows; ++r)
+            rowStart[r + 1] += rowStart[r];
+        std::vector<PelRun>& byRow = impl.runsByRow;
+        byRow.resize(runs.size());
+        {
+            std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+            for (const PelRun& run : runs)
+                byRow[static_cast<std::size_t>(next[static_cast<std::size_t>(run.y - region.y0)]++)] = run;
         }
-    }
-    std::sort(edges.begin(), edges.end(), [](const AreaEdge& l, const AreaEdge& r) { return l.loY < r.loY; });
-    std::vector<AreaEdge>& active = impl.activeEdges;
-    active.clear();
-    std::size_t nextEdge = 0;
 
+        // Inside by the even-odd rule: crossings of each row with the edges, each edge taken from its lower
+        // end up to just below its upper end, so that a vertex between two edges counts once.
+        std::vector<AreaEdge>& edges = impl.edges;
+        edges.clear();
+        for (const auto& f : figures) {
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const IPoint p = f[i];
+                const IPoint q = f[(i + 1) % f.size()];
+                if (p.y == q.y)
+                    continue;
+                const IPoint lo = p.y < q.y ? p : q;
+                const IPoint hi = p.y < q.y ? q : p;
+                if (hi.y <= region.y0 || lo.y > region.y1)
+                    continue;
+                edges.push_back({lo.y, hi.y, lo.x, hi.x - lo.x, hi.y - lo.y});
+            }
+        }
+        std::sort(edges.begin(), edges.end(),
+                  [](const AreaEdge& l, const AreaEdge& r) { return l.loY < r.loY; });
+        std::vector<AreaEdge>& active = impl.activeEdges;
+        active.clear();
+        std::size_t nextEdge = 0;
+
+        std::vector<double>& crossings = impl.crossings;
+        std::vector<Span>& inside = impl.insideSpans;
+        std::vector<Span>& boundary = impl.boundarySpans;
+        for (int y = region.y0; y <= region.y1; ++y) {
+            std::erase_if(active, [y](const AreaEdge& e) { return e.hiY <= y; });
+            for (; nextEdge < edges.size() && edges[nextEdge].loY <= y; ++nextEdge) {
+                if (edges[nextEdge].hiY > y)
+                    active.push_back(edges[nextEdge]);
+            }
+            crossings.clear();
+            for (const AreaEdge& e : active)
+                crossings.push_back(e.loX + static_cast<double>(y - e.loY) * e.dx / e.dy);
+            std::sort(crossings.begin(), crossings.end());
+            inside.clear();
+            boundary.clear();
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const int xa = std::max(region.x0, static_cast<int>(std::ceil(crossings[i])));
+                const int xb = std::min(region.x1, static_cast<int>(std::floor(crossings[i + 1])));
+                if (xa <= xb)
+                    inside.push_back({xa, xb});
+            }
+            const int r = y - region.y0;
+            for (int k = rowStart[r]; k < rowStart[r + 1]; ++k) {
+                const PelRun& run = byRow[static_cast<std::size_t>(k)];
+                (run.kind == boundaryPels ? boundary : inside).push_back({run.xa, run.xb});
+            }
+            normalise(inside);
+            normalise(boundary);
+
+            // The boundary's pels, then what is inside and not boundary.
+            area.boundary.insert(area.boundary.end(), boundary.begin(), boundary.end());
+            std::size_t j = 0;
+            for (const Span& span : inside) {
+                while (j < boundary.size() && boundary[j].b < span.a)
+                    ++j;
+                int a = span.a;
+                for (std::size_t k = j; a <= span.b; ++k) {
+                    if (k == boundary.size() || boundary[k].a > span.b) {
+                        area.inside.push_back({a, span.b});
+                        break;
+                    }
+                    if (boundary[k].a > a)
+                        area.inside.push_back({a, boundary[k].a - 1});
+                    a = std::max(a, boundary[k].b + 1);
+                }
+            }
+            area.boundaryStart.push_back(static_cast<int>(area.boundary.size()));
+            area.insideStart.push_back(static_cast<int>(area.inside.size()));
+        }
+        area.figures = figures;
+        area.region = region;
+        area.flags = impl.areaFlags;
+        area.lineType = lineType();
+        area.lineWidth = lineWidth();
+        area.valid = true;
+    }
+
+    std::optional<PendingClear> clear;
+    if (impl.pendingClear) {
+        clear.emplace(*this, s, impl.pendingClear->rectangle, impl.pendingClear->index);
+        impl.pendingClear.reset();
+    }
     const Fill fill(*this);
     const std::uint32_t rgb = rgbTable[colour()];
     const int m = mix();
-    std::vector<double>& crossings = impl.crossings;
-    std::vector<Span>& inside = impl.insideSpans;
-    std::vector<Span>& boundary = impl.boundarySpans;
     for (int y = region.y0; y <= region.y1; ++y) {
-        std::erase_if(active, [y](const AreaEdge& e) { return e.hiY <= y; });
-        for (; nextEdge < edges.size() && edges[nextEdge].loY <= y; ++nextEdge) {
-            if (edges[nextEdge].hiY > y)
-                active.push_back(edges[nextEdge]);
-        }
-        crossings.clear();
-        for (const AreaEdge& e : active)
-            crossings.push_back(e.loX + static_cast<double>(y - e.loY) * e.dx / e.dy);
-        std::sort(crossings.begin(), crossings.end());
-        inside.clear();
-        boundary.clear();
-        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const int xa = std::max(region.x0, static_cast<int>(std::ceil(crossings[i])));
-            const int xb = std::min(region.x1, static_cast<int>(std::floor(crossings[i + 1])));
-            if (xa <= xb)
-                inside.push_back({xa, xb});
-        }
         const int r = y - region.y0;
-        for (int k = rowStart[r]; k < rowStart[r + 1]; ++k) {
-            const PelRun& run = byRow[static_cast<std::size_t>(k)];
-            (run.kind == boundaryPels ? boundary : inside).push_back({run.xa, run.xb});
-        }
-        if (inside.empty() && boundary.empty())
-            continue;
-        normalise(inside);
-        normalise(boundary);
-
-        // The boundary's pels, then what is inside and not boundary.
         std::uint32_t* row = s.row(y);
-        for (const Span& b : boundary)
-            mixRun(row + b.a, b.b - b.a + 1, rgb, m);
-        std::size_t j = 0;
-        for (const Span& span : inside) {
-            while (j < boundary.size() && boundary[j].b < span.a)
-                ++j;
-            int a = span.a;
-            for (std::size_t k = j; a <= span.b; ++k) {
-                if (k == boundary.size() || boundary[k].a > span.b) {
-                    fill.run(row, y, a, span.b);
-                    break;
-                }
-                if (boundary[k].a > a)
-                    fill.run(row, y, a, boundary[k].a - 1);
-                a = std::max(a, boundary[k].b + 1);
-            }
+        const std::span<const Span> pieces(
+            area.inside.data() + area.insideStart[r],
+            static_cast<std::size_t>(area.insideStart[r + 1] - area.insideStart[r]));
+        // The boundary's pels and the inside's are apart: the order of the two does not matter.
+        if (clear && clear->holds(y)) {
+            clear->rowWith(y, row, pieces, fill);
+        } else {
+            for (const Span& span : pieces)
+                fill.run(row, y, span.a, span.b);
         }
+        for (int k = area.boundaryStart[r]; k < area.boundaryStart[r + 1]; ++k) {
+            const Span& b = area.boundary[static_cast<std::size_t>(k)];
+            mixRun(row + b.a, b.b - b.a + 1, rgb, m);
+        }
+    }
+    if (clear)
+        clear->rowsOutside(region.y0, region.y1);
+}
+
+void ImagePresentationSpace::fillRectThenArea(const IRectangle& rectangle, int index,
+                                              const IAreaDrawing& area)
+{
+    // endArea writes the clear's rows as it goes; an area that draws nothing leaves the clear to fillRect.
+    if (index >= 0 && index <= 15 && !rectangle.isEmpty())
+        impl_->pendingClear = Impl::Clear{rectangle, index};
+    drawAreaCalls(area);
+    if (impl_->pendingClear) {
+        impl_->pendingClear.reset();
+        fillRect(rectangle, index);
     }
 }
 

@@ -34,6 +34,7 @@ class ImagePresentationSpace : public IImageSpace {
     void move(IPoint point) override;
     void line(IPoint end) override;
     void setPel(IPoint point) override;
+    void setPels(std::span<const IPoint> points) override;
     void box(int control, IPoint corner) override;
     void fullArc(int control, long multiplier) override;
     void beginArea(int flags) override;
@@ -44,6 +45,7 @@ class ImagePresentationSpace : public IImageSpace {
     IFontMetrics fontMetrics() const override;
     void erase() override;
     void fillRect(const IRectangle& rectangle, int index) override;
+    void fillRectThenArea(const IRectangle& rectangle, int index, const IAreaDrawing& area) override;
     IDeviceCaps deviceCaps() const override;
     ISize pageSize() const override;
 

@@ -36,6 +36,12 @@ struct ImagePresentationSpace::Impl {
     std::vector<int> rowStart;
     std::vector<platform::raster::Span> insideSpans;
     std::vector<platform::raster::Span> boundarySpans;
+    // The fillRect that the next endArea writes with its rows (fillRectThenArea).
+    struct Clear {
+        IRectangle rectangle;
+        int index;
+    };
+    std::optional<Clear> pendingClear;
 
     // The Qt font for the current font, character box and resolution.
     bool fontReady = false;
