@@ -1,5 +1,6 @@
 #include "app/dialogs/colors_dialog.hpp"
 
+#include "app/dialogs/ok_cancel_command.hpp"
 #include "platform/ipresentation_space.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
@@ -70,20 +71,7 @@ void ColorsDialog::ok()
 
 bool ColorsCommandHandler::command(ICommandEvent& event)
 {
-    auto* dialog = dynamic_cast<ColorsDialog*>(event.window());
-    if (!dialog)
-        return false;
-    switch (event.commandId()) {
-    case command::ok:
-        dialog->ok();
-        return true;
-    case command::cancel:
-        dialog->changedFlag = 0;
-        dialog->close();
-        return true;
-    default:
-        return false;
-    }
+    return okOrCancelCommand(event, &ColorsDialog::ok, &ColorsDialog::changedFlag);
 }
 
 bool ColorsSelectHandler::selected(IControlEvent& event)

@@ -1,5 +1,6 @@
 #include "app/dialogs/find_object_dialog.hpp"
 
+#include "app/dialogs/ok_cancel_command.hpp"
 #include "astronomy/simulation_clock.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/imessagebox.hpp"
@@ -136,20 +137,7 @@ void FindObjectDialog::ok()
 
 bool FindCommandHandler::command(ICommandEvent& event)
 {
-    auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog)
-        return false;
-    switch (event.commandId()) {
-    case command::ok:
-        dialog->ok();
-        return true;
-    case command::cancel:
-        dialog->objectFound = 0;
-        dialog->close();
-        return true;
-    default:
-        return false;
-    }
+    return okOrCancelCommand(event, &FindObjectDialog::ok, &FindObjectDialog::objectFound);
 }
 
 bool FindListHandler::selected(IControlEvent& event)

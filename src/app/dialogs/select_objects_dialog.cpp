@@ -1,5 +1,6 @@
 #include "app/dialogs/select_objects_dialog.hpp"
 
+#include "app/dialogs/ok_cancel_command.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
@@ -112,20 +113,7 @@ void SelectObjectsDialog::ok()
 
 bool SelectObjectsCommandHandler::command(ICommandEvent& event)
 {
-    auto* dialog = dynamic_cast<SelectObjectsDialog*>(event.window());
-    if (!dialog)
-        return false;
-    switch (event.commandId()) {
-    case command::ok:
-        dialog->ok();
-        return true;
-    case command::cancel:
-        dialog->changedFlag = 0;
-        dialog->close();
-        return true;
-    default:
-        return false;
-    }
+    return okOrCancelCommand(event, &SelectObjectsDialog::ok, &SelectObjectsDialog::changedFlag);
 }
 
 bool SelectObjectsSelectHandler::selected(IControlEvent& event)

@@ -1,5 +1,6 @@
 #include "app/dialogs/star_parameters_dialog.hpp"
 
+#include "app/dialogs/ok_cancel_command.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
@@ -100,20 +101,7 @@ void StarParametersDialog::ok()
 
 bool StarParametersCommandHandler::command(ICommandEvent& event)
 {
-    auto* dialog = dynamic_cast<StarParametersDialog*>(event.window());
-    if (!dialog)
-        return false;
-    switch (event.commandId()) {
-    case command::ok:
-        dialog->ok();
-        return true;
-    case command::cancel:
-        dialog->changedFlag = 0;
-        dialog->close();
-        return true;
-    default:
-        return false;
-    }
+    return okOrCancelCommand(event, &StarParametersDialog::ok, &StarParametersDialog::changedFlag);
 }
 
 bool StarSizeSliderHandler::positionChanged(IControlEvent& event)

@@ -1,5 +1,6 @@
 #include "app/dialogs/time_rates_dialog.hpp"
 
+#include "app/dialogs/ok_cancel_command.hpp"
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
@@ -118,18 +119,5 @@ void TimeRatesDialog::ok()
 
 bool TimeRatesCommandHandler::command(ICommandEvent& event)
 {
-    auto* dialog = dynamic_cast<TimeRatesDialog*>(event.window());
-    if (!dialog)
-        return false;
-    switch (event.commandId()) {
-    case command::ok:
-        dialog->ok();
-        return true;
-    case command::cancel:
-        dialog->changedFlag = 0;
-        dialog->close();
-        return true;
-    default:
-        return false;
-    }
+    return okOrCancelCommand(event, &TimeRatesDialog::ok, &TimeRatesDialog::changedFlag);
 }
