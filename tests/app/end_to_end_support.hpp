@@ -209,6 +209,25 @@ class EndToEnd : public ::testing::Test {
         return result;
     }
 
+    // The program's data files, from the build's run folder into the scratch folder it starts in.
+    void copyDataFiles() const
+    {
+        for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
+            fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    }
+
+    // The visible windows whose name matches `pattern`, waiting up to 5 s for the first.
+    std::vector<std::string> waitForWindowsNamed(const std::string& pattern) const
+    {
+        std::vector<std::string> windows;
+        for (int i = 0; i < 100 && windows.empty(); ++i) {
+            windows = windowsNamed(pattern);
+            if (windows.empty())
+                std::this_thread::sleep_for(50ms);
+        }
+        return windows;
+    }
+
     // Gives `window` the keyboard and types `keys` (xdotool key names) into it.
     void type(const std::string& window, const std::string& keys) const
     {

@@ -79,8 +79,7 @@ TEST_F(EndToEnd, WithoutTheHelpFileTheProgramSaysSoAndRunsWithoutHelp)
 
 TEST_F(EndToEnd, TheRealProgramAnswersItsKeys)
 {
-    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
-        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    copyDataFiles();
     start();
 
     ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
@@ -178,8 +177,7 @@ std::optional<int> statusMinutes(const std::string& line)
 
 TEST_F(EndToEnd, ANewSiteFromTheLocationDialogMovesTheChartsClock)
 {
-    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
-        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    copyDataFiles();
     start();
     const auto before = waitForLine("label\tAlt = 90, Az = 180  -  Local time: ");
     ASSERT_TRUE(before) << "no status line";
@@ -190,11 +188,7 @@ TEST_F(EndToEnd, ANewSiteFromTheLocationDialogMovesTheChartsClock)
     // Set, Location... from the menu with the keyboard.
     type(mains[0], "alt+s l");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Set location\t")) << "no location dialog";
-    std::vector<std::string> dialogs;
-    for (int i = 0; i < 100 && dialogs.empty(); ++i) {
-        dialogs = windowsNamed("^Orlamber - Set location$");
-        std::this_thread::sleep_for(50ms);
-    }
+    const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Set location$");
     ASSERT_EQ(dialogs.size(), 1u);
     // The default site, Pelko, Colorado (time zone -7), is preselected; the next city lies in time zone -3.
     ASSERT_TRUE(waitForLine("label\tLat:"));
@@ -239,8 +233,7 @@ TEST_F(EndToEnd, FilePrintFromTheKeyboardPrintsOnePageOnTheDefaultQueue)
     };
     const std::set<fs::path> before = pdfs();
 
-    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
-        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    copyDataFiles();
     start();
     ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
     ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
@@ -251,11 +244,7 @@ TEST_F(EndToEnd, FilePrintFromTheKeyboardPrintsOnePageOnTheDefaultQueue)
     type(mains[0], "alt+f p");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Print star chart\t")) << "no print dialog";
     ASSERT_TRUE(waitForLine("label\tSelect printer"));
-    std::vector<std::string> dialogs;
-    for (int i = 0; i < 100 && dialogs.empty(); ++i) {
-        dialogs = windowsNamed("^Orlamber - Print star chart$");
-        std::this_thread::sleep_for(50ms);
-    }
+    const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Print star chart$");
     ASSERT_EQ(dialogs.size(), 1u);
     type(dialogs[0], "Return");
 

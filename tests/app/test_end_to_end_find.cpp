@@ -25,8 +25,7 @@ std::optional<std::pair<int, int>> statusDirection(const std::string& line)
 
 TEST_F(EndToEnd, FindingAStarTurnsTheViewToWhereItStands)
 {
-    for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
-        fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+    copyDataFiles();
     start();
     ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
     ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
@@ -36,11 +35,7 @@ TEST_F(EndToEnd, FindingAStarTurnsTheViewToWhereItStands)
     // View, Find, Star...: the Find items have no mnemonics, so the arrows go there.
     type(mains[0], "alt+v Down Right Down Return");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Find star\t")) << "no find dialog";
-    std::vector<std::string> dialogs;
-    for (int i = 0; i < 100 && dialogs.empty(); ++i) {
-        dialogs = windowsNamed("^Orlamber - Find star$");
-        std::this_thread::sleep_for(50ms);
-    }
+    const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Find star$");
     ASSERT_EQ(dialogs.size(), 1u);
     // Typing a name in the list selects it; Enter finds it.
     xdotool("windowfocus --sync " + dialogs[0]);

@@ -57,8 +57,7 @@ class WindowManagerEndToEnd : public EndToEnd, public ::testing::WithParamInterf
             return;
         if (!endtoend::onPath("xwininfo") || !endtoend::onPath("xprop"))
             GTEST_SKIP() << "needs xwininfo and xprop";
-        for (const char* name : {"ORLM.DB", "ORLM.CTY", "ORLM.HLP"})
-            fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
+        copyDataFiles();
         if (GetParam() == Manager::openbox) {
             if (!endtoend::onPath("openbox"))
                 GTEST_SKIP() << "needs openbox";
