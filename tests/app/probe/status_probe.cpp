@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -98,8 +99,9 @@ void writeSnapshot(const QString& path)
         return;
     out.write(text.toUtf8());
     out.close();
-    QFile::remove(path);
-    QFile::rename(path + QStringLiteral(".tmp"), path);
+    // rename(2) replaces the old snapshot at once: a reader never finds the file missing.
+    std::rename(QFile::encodeName(path + QStringLiteral(".tmp")).constData(),
+                QFile::encodeName(path).constData());
 }
 
 void startProbe()
