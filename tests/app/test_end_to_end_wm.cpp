@@ -315,10 +315,20 @@ TEST_P(WindowManagerEndToEnd, AFrameSavedInFullScreenReopensInFullScreen)
     std::string main = startAndWait();
     ASSERT_FALSE(main.empty());
     type(main, "ctrl+f");
-    ASSERT_TRUE(poll([&] { return mainGeometry() && isFullScreen(*mainGeometry()); }, 10s))
-        << show(mainGeometry());
-    const Geometry fullScreen = *mainGeometry();
-    const std::optional<Geometry> fullScreenFrame = outerFrame(main);
+    std::optional<Geometry> fullScreen;
+    ASSERT_TRUE(poll([&] { return (fullScreen = mainGeometry()) && isFullScreen(*fullScreen); }, 10s))
+        << show(fullScreen);
+    // The window manager's frame once it has settled round the full-screen window.
+    std::optional<Geometry> fullScreenFrame;
+    ASSERT_TRUE(poll(
+        [&] {
+            const std::optional<Geometry> before = outerFrame(main);
+            std::this_thread::sleep_for(100ms);
+            fullScreenFrame = outerFrame(main);
+            return fullScreenFrame && fullScreenFrame == before && isFullScreen(*fullScreenFrame);
+        },
+        10s))
+        << show(fullScreenFrame);
     savePlacement(main);
     closeProgram(main);
 
