@@ -216,6 +216,19 @@ class EndToEnd : public ::testing::Test {
             fs::copy_file(fs::path(ORLM_RUN_DIR) / name, scratch.path() / name);
     }
 
+    // The program's first start in the scratch folder with its data files: once the status line and the
+    // general help are shown, the main window (empty, with the failure recorded, when that start fails).
+    std::string startFirstTime()
+    {
+        copyDataFiles();
+        start();
+        EXPECT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
+        EXPECT_TRUE(waitForLine("window\tOrlamber Help\t")) << "no general help";
+        const std::vector<std::string> mains = windowsNamed("^Orlamber$");
+        EXPECT_EQ(mains.size(), 1u);
+        return mains.size() == 1 ? mains[0] : std::string();
+    }
+
     // The visible windows whose name matches `pattern`, waiting up to 5 s for the first.
     std::vector<std::string> waitForWindowsNamed(const std::string& pattern) const
     {

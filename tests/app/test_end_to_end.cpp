@@ -177,16 +177,13 @@ std::optional<int> statusMinutes(const std::string& line)
 
 TEST_F(EndToEnd, ANewSiteFromTheLocationDialogMovesTheChartsClock)
 {
-    copyDataFiles();
-    start();
+    const std::string main = startFirstTime();
+    ASSERT_FALSE(main.empty());
     const auto before = waitForLine("label\tAlt = 90, Az = 180  -  Local time: ");
-    ASSERT_TRUE(before) << "no status line";
-    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
-    std::vector<std::string> mains = windowsNamed("^Orlamber$");
-    ASSERT_EQ(mains.size(), 1u);
+    ASSERT_TRUE(before);
 
     // Set, Location... from the menu with the keyboard.
-    type(mains[0], "alt+s l");
+    type(main, "alt+s l");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Set location\t")) << "no location dialog";
     const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Set location$");
     ASSERT_EQ(dialogs.size(), 1u);
@@ -233,15 +230,11 @@ TEST_F(EndToEnd, FilePrintFromTheKeyboardPrintsOnePageOnTheDefaultQueue)
     };
     const std::set<fs::path> before = pdfs();
 
-    copyDataFiles();
-    start();
-    ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
-    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
-    std::vector<std::string> mains = windowsNamed("^Orlamber$");
-    ASSERT_EQ(mains.size(), 1u);
+    const std::string main = startFirstTime();
+    ASSERT_FALSE(main.empty());
 
     // File, Print... with the keyboard; the default queue is preselected and Enter prints.
-    type(mains[0], "alt+f p");
+    type(main, "alt+f p");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Print star chart\t")) << "no print dialog";
     ASSERT_TRUE(waitForLine("label\tSelect printer"));
     const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Print star chart$");

@@ -25,15 +25,11 @@ std::optional<std::pair<int, int>> statusDirection(const std::string& line)
 
 TEST_F(EndToEnd, FindingAStarTurnsTheViewToWhereItStands)
 {
-    copyDataFiles();
-    start();
-    ASSERT_TRUE(waitForLine("label\tAlt = 90, Az = 180  -  Local time: ")) << "no status line";
-    ASSERT_TRUE(waitForLine("window\tOrlamber Help\t"));
-    std::vector<std::string> mains = windowsNamed("^Orlamber$");
-    ASSERT_EQ(mains.size(), 1u);
+    const std::string main = startFirstTime();
+    ASSERT_FALSE(main.empty());
 
     // View, Find, Star...: the Find items have no mnemonics, so the arrows go there.
-    type(mains[0], "alt+v Down Right Down Return");
+    type(main, "alt+v Down Right Down Return");
     ASSERT_TRUE(waitForLine("window\tOrlamber - Find star\t")) << "no find dialog";
     const std::vector<std::string> dialogs = waitForWindowsNamed("^Orlamber - Find star$");
     ASSERT_EQ(dialogs.size(), 1u);
