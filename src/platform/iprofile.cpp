@@ -183,12 +183,9 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+// The caller holds the writers' lock of `path`.
 void replaceFile(const std::string& path, const std::string& contents)
 {
-    // One writer at a time in this process: they share the temporary file's name.
-    static std::mutex writing;
-    std::lock_guard lock(writing);
-
     const std::string target = resolvedPath(path);
     const std::string temporary = temporaryFor(target);
 
@@ -235,23 +232,113 @@ void replaceFile(const std::string& path, const std::string& contents)
     }
 }
 
-} // namespace
+// The lock every writer of a profile holds from reading the file to replacing it. It cannot be on the
+// profile itself, whose file each write replaces, so it is an flock on "<name>.lock" beside the file
+// (where a symbolic link leads), which no one ever removes: a writer waiting on a removed lock file
+// would take its lock alone. Within this process a mutex comes first, as writers share the temporary's
+// name and a file system may lock for the process rather than for each open file.
+class WriterLock {
+  public:
+    explicit WriterLock(const std::string& path) : inProcess_(mutex())
+    {
+        const std::string name = resolvedPath(path) + ".lock";
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0 && errno == EACCES) // another user's lock file, which flock locks all the same
+            fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0)
+            throw IAccessError(errorText("Cannot open the lock of the profile", path, errno));
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                throw IAccessError(errorText("Cannot lock the profile", path, error));
+            }
+        }
+    }
+    // Unlocked before the close, in case a child process holds a copy of the descriptor.
+    ~WriterLock()
+    {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
 
-struct IProfile::Data {
-    std::string fileName;
-    IString defaultApplication;
+  private:
+    static std::mutex& mutex()
+    {
+        static std::mutex writers;
+        return writers;
+    }
+
+    std::unique_lock<std::mutex> inProcess_;
+    int fd_ = -1;
+};
+
+// The bytes of the profile; a missing file has none.
+std::string readProfile(const std::string& fileName)
+{
+    // Non-blocking, so that a FIFO in the profile's place cannot hang the open.
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw IAccessError(errorText("Cannot open the profile", fileName, errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IAccessError("The profile \"" + fileName + "\" is not a file");
+    }
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int error = errno;
+            ::close(fd);
+            throw IAccessError(errorText("Cannot read the profile", fileName, error));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// What the file holds.
+struct Contents {
     std::vector<IString> preamble; // lines before the first section
     std::vector<Section> sections;
 
     void parse(const std::string& bytes);
     std::string serialized() const;
-    const IString& application(const IString& given) const;
     const Section* section(const IString& name) const;
-    const Line* entry(const IString& key, const IString& applicationName) const;
     void replace(const IString& key, const IString& value, const IString& applicationName);
 };
 
-void IProfile::Data::parse(const std::string& bytes)
+} // namespace
+
+struct IProfile::Data {
+    std::string fileName;
+    IString defaultApplication;
+    Contents contents;
+
+    const IString& application(const IString& given) const;
+    const Line* entry(const IString& key, const IString& applicationName) const;
+};
+
+struct IProfile::Update {
+    explicit Update(const std::string& fileName) : lock(fileName) {}
+
+    WriterLock lock;
+    Contents before; // the profile in memory before the update
+};
+
+void Contents::parse(const std::string& bytes)
 {
     Section* current = nullptr;
     size_t start = 0;
@@ -297,7 +384,7 @@ void IProfile::Data::parse(const std::string& bytes)
     }
 }
 
-std::string IProfile::Data::serialized() const
+std::string Contents::serialized() const
 {
     std::string out;
     for (const auto& raw : preamble)
@@ -319,7 +406,7 @@ const IString& IProfile::Data::application(const IString& given) const
     return name;
 }
 
-const Section* IProfile::Data::section(const IString& name) const
+const Section* Contents::section(const IString& name) const
 {
     auto found =
         std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
@@ -329,7 +416,7 @@ const Section* IProfile::Data::section(const IString& name) const
 const Line* IProfile::Data::entry(const IString& key, const IString& applicationName) const
 {
     checkKeyName(key);
-    const Section* s = section(application(applicationName));
+    const Section* s = contents.section(application(applicationName));
     if (!s)
         return nullptr;
     for (const auto& line : s->lines) {
@@ -339,10 +426,9 @@ const Line* IProfile::Data::entry(const IString& key, const IString& application
     return nullptr;
 }
 
-void IProfile::Data::replace(const IString& key, const IString& value, const IString& applicationName)
+// `key` and `name` have been checked.
+void Contents::replace(const IString& key, const IString& value, const IString& name)
 {
-    checkKeyName(key);
-    const IString& name = application(applicationName);
     auto found =
         std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
     if (found == sections.end()) {
@@ -380,36 +466,7 @@ IProfile::IProfile(const IString& fileName) : data_(std::make_unique<Data>())
     if (fileName.empty())
         throw IAccessError("No profile file name");
     data_->fileName = fileName;
-
-    // Non-blocking, so that a FIFO in the profile's place cannot hang the open.
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return;
-        throw IAccessError(errorText("Cannot open the profile", fileName, errno));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw IAccessError("The profile \"" + fileName + "\" is not a file");
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            throw IAccessError(errorText("Cannot read the profile", fileName, error));
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    data_->parse(bytes);
+    data_->contents.parse(readProfile(fileName));
 }
 
 IProfile::~IProfile() = default;
@@ -459,17 +516,56 @@ IString IProfile::elementWithKey(const IString& keyName, const IString& applicat
 IProfile& IProfile::addOrReplaceElementWithKey(const IString& keyName, const IString& data,
                                                const IString& applicationName)
 {
-    Data changed = *data_;
-    changed.replace(keyName, data, applicationName);
-    replaceFile(changed.fileName, changed.serialized());
-    *data_ = std::move(changed);
-    return *this;
+    checkKeyName(keyName);
+    const IString name = data_->application(applicationName);
+    if (update_) {
+        data_->contents.replace(keyName, data, name);
+        return *this;
+    }
+    beginUpdate();
+    data_->contents.replace(keyName, data, name);
+    return commitUpdate();
 }
 
 IProfile& IProfile::addOrReplaceElementWithKey(const IString& keyName, long data,
                                                const IString& applicationName)
 {
     return addOrReplaceElementWithKey(keyName, IString(std::to_string(data)), applicationName);
+}
+
+IProfile& IProfile::beginUpdate()
+{
+    if (update_)
+        throw IException("The profile \"" + data_->fileName + "\" is already being updated");
+    auto update = std::make_unique<Update>(data_->fileName);
+    Contents now;
+    now.parse(readProfile(data_->fileName));
+    update->before = std::exchange(data_->contents, std::move(now));
+    update_ = std::move(update);
+    return *this;
+}
+
+IProfile& IProfile::commitUpdate()
+{
+    if (!update_)
+        throw IException("No update of the profile \"" + data_->fileName + "\" to commit");
+    // The lock goes with this, however the replace ends.
+    std::unique_ptr<Update> update = std::move(update_);
+    try {
+        replaceFile(data_->fileName, data_->contents.serialized());
+    } catch (...) {
+        data_->contents = std::move(update->before);
+        throw;
+    }
+    return *this;
+}
+
+void IProfile::abandonUpdate()
+{
+    if (!update_)
+        return;
+    data_->contents = std::move(update_->before);
+    update_.reset();
 }
 
 IString IProfile::temporaryFileName(const IString& fileName)

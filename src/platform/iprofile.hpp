@@ -10,9 +10,11 @@
 // decimal. Keys keep the order in which they were first written; lines the profile does not understand
 // (comments, other sections) are kept as they are.
 //
-// The file is read when the profile is opened. Every change is written at once: the whole file goes to
-// a temporary file in the same folder, which is synced and then renamed over the old one, so the file on
-// disk is always either the old or the new one.
+// The file is read when the profile is opened. A change is written at once: the whole file goes to a
+// temporary file in the same folder, which is synced and then renamed over the old one, so the file on
+// disk is always either the old or the new one. Several programs may share the file: every writer holds
+// an exclusive lock (on "<name>.lock" beside it) from reading the file as it is now to the replace, so a
+// write never puts back what another writer changed in the meantime.
 #include "platform/iexception.hpp"
 #include "platform/istring.hpp"
 
@@ -41,22 +43,38 @@ class IProfile {
     // Raises IAccessError when the key is missing.
     IString elementWithKey(const IString& keyName, const IString& applicationName = IString()) const;
 
-    // Write the value and save the file; raise IAccessError when the file cannot be written, in which case
-    // the profile on disk and in memory stays as it was.
+    // Outside an update: take the lock, read the file as it is now, write the value and save the file;
+    // raise IAccessError when the file cannot be read or written, in which case the profile on disk and in
+    // memory stays as it was. Inside an update: change the profile in memory only.
     IProfile& addOrReplaceElementWithKey(const IString& keyName, const IString& data,
                                          const IString& applicationName = IString());
     IProfile& addOrReplaceElementWithKey(const IString& keyName, long data,
                                          const IString& applicationName = IString());
 
+    // Several writes as one change of the file. beginUpdate waits for the lock and reads the file again
+    // as it is now; until commitUpdate no other writer changes it, and the reads see the file with this
+    // update's writes. commitUpdate saves them all with one replace and gives up the lock; when that
+    // fails (IAccessError) the file is unchanged and the profile in memory is again what it was before
+    // beginUpdate. abandonUpdate, and the destructor, give up the lock and forget the update's writes.
+    // beginUpdate raises IAccessError when the lock cannot be taken or the file cannot be read, and
+    // IException when an update is already open. An update belongs to the thread that began it; while
+    // it is open, no other profile object of that thread may write (it would wait for ever).
+    IProfile& beginUpdate();
+    IProfile& commitUpdate();
+    void abandonUpdate();
+
     // The temporary file a write of `fileName` goes through in this process.
     static IString temporaryFileName(const IString& fileName);
 
     // For tests: called with the temporary file's name after it has been written and synced, just before
-    // it replaces the profile. An exception from the hook abandons the write. An empty hook removes it.
+    // it replaces the profile, with the lock held. An exception from the hook abandons the write. An empty
+    // hook removes it.
     using ReplaceHook = std::function<void(const IString& temporaryFileName)>;
     static void setReplaceHook(ReplaceHook hook);
 
   private:
     struct Data;
+    struct Update;
     std::unique_ptr<Data> data_;
+    std::unique_ptr<Update> update_; // while an update is open
 };

@@ -102,6 +102,12 @@ class OpenProfile {
     {
         profile_.addOrReplaceElementWithKey(name(key), value);
     }
+    // The writes between these are one change of the file, made under the lock that other programs
+    // sharing the profile take too, from the file as it is now: so they are not lost to a program
+    // saving at the same moment, nor put back what it saved.
+    void beginUpdate() { profile_.beginUpdate(); }
+    void commit() { profile_.commitUpdate(); }
+    void abandon() { profile_.abandonUpdate(); }
 
   private:
     static IString name(ProfileString id) { return IResourceLibrary().loadString(id); }
@@ -270,14 +276,22 @@ void Settings::load()
         displayFont_.setOutline(attributes & fontOutline);
     }
 
-    auto count = in.integer(keyStartCount);
-    startCount_ = count ? static_cast<std::uint32_t>(*count) + 1u : 1u;
+    auto countFromProfile = [&] {
+        auto count = in.integer(keyStartCount);
+        startCount_ = count ? static_cast<std::uint32_t>(*count) + 1u : 1u;
+    };
+    countFromProfile();
     // Counting the start must not stop it. An unreadable profile is not written at all, so that what
-    // could not be read is not replaced by a file holding the count alone.
+    // could not be read is not replaced by a file holding the count alone. The count is read again in
+    // the update, so that programs starting at the same moment each count.
     if (OpenProfile* profile = in.profile()) {
         try {
+            profile->beginUpdate();
+            countFromProfile();
             profile->write(keyStartCount, static_cast<long>(startCount_));
+            profile->commit();
         } catch (const IException&) {
+            profile->abandon();
         }
     }
 
@@ -331,6 +345,7 @@ void Settings::load()
 void Settings::savePreferences() const
 {
     OpenProfile out;
+    out.beginUpdate();
     out.write(keyConstellations, constellationFlags);
     out.write(keyGrids, gridFlags);
     out.write(keySolarSystem, solarSystemFlag);
@@ -351,25 +366,30 @@ void Settings::savePreferences() const
     out.write(keyConstellationColour, colours[slotConstellations]);
     out.write(keyHorizonColour, colours[slotHorizon]);
     out.write(keyStarColours, packed(colours[slotStarNames], colours[slotStars]));
+    out.commit();
 }
 
 void Settings::saveLocation() const
 {
     OpenProfile out;
+    out.beginUpdate();
     out.write(keyCity, cityName_);
     out.write(keyLongitude, longitudeText_);
     out.write(keyLatitude, latitudeText_);
     out.write(keyTimeZone, timeZoneText_);
     out.write(keyDaylightSaving, daylightSavingWord);
+    out.commit();
 }
 
 void Settings::saveWindowRect() const
 {
     OpenProfile out;
+    out.beginUpdate();
     out.write(keyWindowLeft, windowLeft);
     out.write(keyWindowBottom, windowBottom);
     out.write(keyWindowWidth, windowWidth);
     out.write(keyWindowHeight, windowHeight);
+    out.commit();
 }
 
 void Settings::setLastPrinter(const IString& queueName)

@@ -32,8 +32,9 @@ class Settings : public ViewState {
     ~Settings() override;
 
     // Profile "ORLM.INI": load reads every key (missing ones take their defaults) and counts this start
-    // in the profile at once; it never throws. The saves raise IAccessError when the profile cannot be
-    // written; keys written before the failure stay written.
+    // in the profile at once; it never throws. Each save writes its keys in one change of the file, which
+    // other programs sharing the profile neither undo nor see half done; when the profile cannot be
+    // written it raises IAccessError and the file keeps every old value.
     void load();
     void savePreferences() const;
     void saveLocation() const;

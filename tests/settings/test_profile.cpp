@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -284,6 +287,106 @@ TEST_F(ProfileFile, AnAbandonedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(text(), "[ORLM]\nA=3\n");
 }
 
+TEST_F(ProfileFile, AWriteStartsFromTheFileAsItIsNow)
+{
+    scratch.write("ORLM.INI", "[ORLM]\nA=1\n");
+    IProfile mine("ORLM.INI");
+    mine.setDefaultApplicationName("ORLM");
+    {
+        IProfile other("ORLM.INI"); // another program, after this one read the file
+        other.addOrReplaceElementWithKey("B", 2L, "ORLM");
+        other.addOrReplaceElementWithKey("X", 9L, "OTHER");
+    }
+    mine.addOrReplaceElementWithKey("A", 3L);
+    EXPECT_EQ(text(), "[ORLM]\nA=3\nB=2\n\n[OTHER]\nX=9\n");
+    EXPECT_EQ(mine.integerWithKey("B"), 2) << "the profile in memory is the file it wrote";
+}
+
+TEST_F(ProfileFile, AnUpdateIsOneReplaceThatOtherWritersWaitFor)
+{
+    scratch.write("ORLM.INI", "[ORLM]\nA=1\n");
+    IProfile mine("ORLM.INI");
+    mine.setDefaultApplicationName("ORLM");
+    IProfile("ORLM.INI").addOrReplaceElementWithKey("B", 2L, "ORLM");
+
+    // Another program, ready to write as soon as it is told to.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        char byte = 0;
+        ::close(go[1]);
+        if (::read(go[0], &byte, 1) != 1)
+            ::_exit(2);
+        try {
+            IProfile("ORLM.INI").addOrReplaceElementWithKey("D", 4L, "ORLM");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(go[0]);
+
+    int replaces = 0;
+    IProfile::setReplaceHook([&](const IString&) { ++replaces; });
+    mine.beginUpdate();
+    EXPECT_EQ(mine.integerWithKey("B"), 2) << "the update starts from the file as it is now";
+    mine.addOrReplaceElementWithKey("A", 10L);
+    mine.addOrReplaceElementWithKey("C", 3L);
+    EXPECT_EQ(mine.integerWithKey("A"), 10);
+    EXPECT_EQ(mine.integerWithKey("C"), 3);
+    EXPECT_EQ(text(), "[ORLM]\nA=1\nB=2\n");
+    EXPECT_THROW(mine.beginUpdate(), IException) << "one update at a time";
+
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::waitpid(other, nullptr, WNOHANG), 0) << "the other writer waits for the update";
+    EXPECT_EQ(text(), "[ORLM]\nA=1\nB=2\n");
+
+    mine.commitUpdate();
+    EXPECT_EQ(replaces, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(text(), "[ORLM]\nA=10\nB=2\nC=3\nD=4\n");
+    EXPECT_THROW(mine.commitUpdate(), IException) << "no update is open";
+}
+
+TEST_F(ProfileFile, AnUpdateAbandonedOrFailedChangesNothingAndFreesTheLock)
+{
+    scratch.write("ORLM.INI", "[ORLM]\nA=1\n");
+    IProfile profile("ORLM.INI");
+    profile.setDefaultApplicationName("ORLM");
+
+    profile.beginUpdate();
+    profile.addOrReplaceElementWithKey("A", 2L);
+    profile.abandonUpdate();
+    EXPECT_EQ(profile.integerWithKey("A"), 1);
+
+    {
+        IProfile dropped("ORLM.INI");
+        dropped.beginUpdate();
+        dropped.addOrReplaceElementWithKey("A", 3L, "ORLM");
+    }
+
+    const IString temporary = IProfile::temporaryFileName("ORLM.INI");
+    fs::create_directory(temporary);
+    profile.beginUpdate();
+    profile.addOrReplaceElementWithKey("A", 4L);
+    profile.addOrReplaceElementWithKey("B", 5L);
+    EXPECT_THROW(profile.commitUpdate(), IAccessError);
+    EXPECT_EQ(profile.integerWithKey("A"), 1);
+    EXPECT_FALSE(profile.containsKeyName("B"));
+    EXPECT_EQ(text(), "[ORLM]\nA=1\n");
+
+    // Each of these would wait for ever on a lock left behind.
+    fs::remove(temporary);
+    profile.addOrReplaceElementWithKey("A", 6L);
+    IProfile("ORLM.INI").addOrReplaceElementWithKey("B", 7L, "ORLM");
+    EXPECT_EQ(text(), "[ORLM]\nA=6\nB=7\n");
+}
+
 // The number of a process that has ended.
 pid_t endedProcess()
 {
@@ -340,7 +443,7 @@ TEST_F(ProfileFile, ACrashBeforeTheRenameLeavesTheOldProfile)
     EXPECT_EQ(text(), "[ORLM]\nA=1\n");
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(scratch.path())) {
-        if (entry.path().filename() != "ORLM.INI") {
+        if (entry.path().filename() != "ORLM.INI" && entry.path().filename() != "ORLM.INI.lock") {
             ++leftovers;
             EXPECT_EQ(fileText(entry.path()), "[ORLM]\nA=2\n");
         }
@@ -352,9 +455,11 @@ TEST_F(ProfileFile, ACrashBeforeTheRenameLeavesTheOldProfile)
     EXPECT_EQ(profile.integerWithKey("A"), 1);
     profile.addOrReplaceElementWithKey("A", 3L);
     EXPECT_EQ(text(), "[ORLM]\nA=3\n");
-    // The next successful save took the dead writer's temporary away.
+    // The next successful save took the dead writer's temporary away; the writers' lock file stays.
+    std::set<fs::path> names;
     for (const auto& entry : fs::directory_iterator(scratch.path()))
-        EXPECT_EQ(entry.path().filename(), "ORLM.INI");
+        names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<fs::path>{"ORLM.INI", "ORLM.INI.lock"}));
 }
 
 TEST_F(ProfileFile, AStaleTemporaryOfThisProcessIsReplaced)

@@ -5,14 +5,150 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <poll.h>
 #include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Programs sharing the profile, played by child processes of the test. Each round starts every child's
+// part at the same moment and waits until all of them have done it. A part answers a text for the test;
+// an exception in a child fails the round.
+class Programs {
+  public:
+    using Part = std::function<std::string(int round)>;
+
+    explicit Programs(const std::vector<Part>& parts)
+    {
+        std::signal(SIGPIPE, SIG_IGN); // a child that died must fail the test, not end it
+        for (const Part& part : parts) {
+            int go[2];
+            int done[2];
+            if (::pipe2(go, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0)
+                throw std::runtime_error("no pipe");
+            const pid_t pid = ::fork();
+            if (pid < 0)
+                throw std::runtime_error("no child process");
+            if (pid == 0) {
+                // The other children's ends stay open only in the test, so that each sees its own end.
+                for (const Child& other : children_) {
+                    ::close(other.go);
+                    ::close(other.done);
+                }
+                ::close(go[1]);
+                ::close(done[0]);
+                serve(part, go[0], done[1]);
+            }
+            ::close(go[0]);
+            ::close(done[1]);
+            children_.push_back(Child{pid, go[1], done[0]});
+        }
+    }
+
+    ~Programs()
+    {
+        for (const Child& child : children_) {
+            ::close(child.go); // the child ends at the end of its input
+            ::close(child.done);
+        }
+        for (const Child& child : children_) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (::waitpid(child.pid, nullptr, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    ::kill(child.pid, SIGKILL);
+                    ::waitpid(child.pid, nullptr, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+    }
+
+    Programs(const Programs&) = delete;
+    Programs& operator=(const Programs&) = delete;
+
+    // What each child's part answered in this round.
+    std::vector<std::string> round(int number)
+    {
+        for (const Child& child : children_) {
+            if (::write(child.go, &number, sizeof number) != sizeof number)
+                throw std::runtime_error("a child has gone");
+        }
+        std::vector<std::string> answers;
+        for (const Child& child : children_) {
+            std::uint32_t size = 0;
+            receive(child.done, &size, sizeof size);
+            std::string answer(size, '\0');
+            receive(child.done, answer.data(), size);
+            if (!answer.empty() && answer.front() == '!')
+                throw std::runtime_error("a child failed: " + answer.substr(1));
+            answers.push_back(answer);
+        }
+        return answers;
+    }
+
+  private:
+    struct Child {
+        pid_t pid;
+        int go;   // round numbers to the child
+        int done; // answers from the child
+    };
+
+    [[noreturn]] static void serve(const Part& part, int go, int done)
+    {
+        int number = 0;
+        while (::read(go, &number, sizeof number) == sizeof number) {
+            std::string answer;
+            try {
+                answer = part(number);
+            } catch (const std::exception& e) {
+                answer = std::string("!") + e.what();
+            }
+            const std::uint32_t size = static_cast<std::uint32_t>(answer.size());
+            if (::write(done, &size, sizeof size) != sizeof size ||
+                ::write(done, answer.data(), size) != static_cast<ssize_t>(size))
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+
+    // Reads `size` bytes, failing when a child takes longer than any round could.
+    static void receive(int fd, void* into, size_t size)
+    {
+        auto* bytes = static_cast<char*>(into);
+        while (size > 0) {
+            pollfd ready{fd, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, 60000);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                throw std::runtime_error("a child is stuck");
+            const ssize_t n = ::read(fd, bytes, size);
+            if (n <= 0)
+                throw std::runtime_error("a child has gone");
+            bytes += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+
+    std::vector<Child> children_;
+};
 
 const IString defaultCity = "Pelko, Colorado          ";
 
@@ -408,35 +544,156 @@ TEST_F(SettingsProfile, AFolderInThePlaceOfTheProfile)
     EXPECT_TRUE(fs::is_empty("ORLM.INI"));
 }
 
-TEST_F(SettingsProfile, ASaveCutShortKeepsTheKeysWrittenBeforeAndTheOldRest)
+TEST_F(SettingsProfile, ASaveCutShortAnywhereLeavesTheOldProfileOrTheWholeSave)
 {
     writeProfile("CONST=7\nGRID=16\nNSKY=1\nLIMMAG=600\nSTARSZ=458753\n");
     Settings s = loaded();
+    const std::string before = text();
     s.setShowStarNames(true);     // CONST 39
     s.setShowCelestialGrid(true); // GRID 17
     s.setLimitingMagnitude(250);
     s.setDimmestStarSize(3);
+    s.savePreferences();
+    const std::string saved = text();
+    ASSERT_NE(saved, before);
 
-    // A crash as the sixth key (LIMMAG) is about to replace the profile.
+    // A crash as the save is about to replace the profile for the n-th time, if it gets that far.
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            int replaces = 0;
-            IProfile::setReplaceHook([&](const IString&) {
-                if (++replaces == 6)
-                    ::_exit(9);
-            });
-            s.savePreferences();
-        },
-        ::testing::ExitedWithCode(9), "");
+    for (int crashAt = 1; crashAt <= 17; ++crashAt) {
+        SCOPED_TRACE(crashAt);
+        scratch.write("ORLM.INI", before);
+        EXPECT_EXIT(
+            {
+                int replaces = 0;
+                IProfile::setReplaceHook([&](const IString&) {
+                    if (++replaces == crashAt)
+                        ::_exit(9);
+                });
+                s.savePreferences();
+                ::_exit(0);
+            },
+            [](int status) {
+                return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 9);
+            },
+            "");
+        const std::string after = text();
+        EXPECT_TRUE(after == before || after == saved) << after;
+    }
+}
 
-    Settings after = loaded();
-    EXPECT_TRUE(after.showStarNames());
-    EXPECT_TRUE(after.showCelestialGrid());
-    EXPECT_EQ(after.limitingMagnitude(), 600);
-    EXPECT_EQ(after.dimmestStarSize(), 1);
-    EXPECT_EQ(stored("UPDTPER"), "60000") << "written before the crash";
-    EXPECT_EQ(stored("MISC"), "(missing)");
+TEST_F(SettingsProfile, EachWriteOfTheProgramReplacesTheProfileOnce)
+{
+    scratch.write("ORLM.INI", fullProfile);
+    Settings s = loaded();
+    s.setWindowRect(IRectangle(0, 0, 1000, 700));
+    s.setLimitingMagnitude(300);
+    ASSERT_TRUE(s.setLatitude("10:00"));
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"Save preferences", [&] { s.savePreferences(); }},
+        {"Save location", [&] { s.saveLocation(); }},
+        {"Save window size/position", [&] { s.saveWindowRect(); }},
+        {"the last printer", [&] { s.setLastPrinter("Other"); }},
+        {"the start count", [&] { Settings().load(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int replaces = 0;
+        IProfile::setReplaceHook([&](const IString&) { ++replaces; });
+        c.write();
+        IProfile::setReplaceHook({});
+        EXPECT_EQ(replaces, 1);
+    }
+    EXPECT_EQ(stored("WINWD"), "1000");
+    EXPECT_EQ(stored("WINHT"), "700");
+    EXPECT_EQ(stored("LIMMAG"), "300");
+    EXPECT_EQ(stored("LAT"), "10:00");
+    EXPECT_EQ(stored("LASTPNTR"), "Other");
+    EXPECT_EQ(stored("STARTUPS"), "7");
+}
+
+// Another program's lines, to make the profile as long as a much-used one.
+std::string foreignSection(size_t bytes)
+{
+    std::string section = "\n[NOTES]\n";
+    for (int line = 0; line == 0 || section.size() < bytes; ++line)
+        section += "NOTE" + std::to_string(line) + "=" + std::string(60, 'n') + "\n";
+    return section;
+}
+
+TEST_F(SettingsProfile, TwoProgramsSavingAtOnceKeepWhatTheOtherSaved)
+{
+    struct Case {
+        const char* what;
+        size_t extra; // bytes of another program's section
+        int rounds;
+    };
+    const Case cases[] = {{"a small profile", 0, 40}, {"a long profile", 1400 * 1024, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.write("ORLM.INI", fullProfile + foreignSection(c.extra));
+        Settings preferences = loaded();
+        Settings window = loaded();
+        const IString note = IProfile("ORLM.INI").elementWithKey("NOTE0", "NOTES");
+
+        // One program saves its preferences while the other saves its window, every round.
+        Programs programs({[&](int round) {
+                               preferences.setLimitingMagnitude(100 + round);
+                               preferences.setUpdatePeriod(1000 + round);
+                               preferences.savePreferences();
+                               return std::string();
+                           },
+                           [&](int round) {
+                               window.setWindowRect(IRectangle(0, 0, 200 + round, 300 + round));
+                               window.saveWindowRect();
+                               return std::string();
+                           }});
+        int lost = 0;
+        for (int round = 1; round <= c.rounds; ++round) {
+            programs.round(round);
+            IProfile profile("ORLM.INI");
+            profile.setDefaultApplicationName("ORLM");
+            const bool whole = profile.integerWithKey("LIMMAG") == 100 + round &&
+                               profile.integerWithKey("UPDTPER") == 1000 + round &&
+                               profile.integerWithKey("WINWD") == 200 + round &&
+                               profile.integerWithKey("WINHT") == 300 + round;
+            lost += whole ? 0 : 1;
+        }
+        EXPECT_EQ(lost, 0) << "rounds that lost a save, of " << c.rounds;
+        EXPECT_EQ(IProfile("ORLM.INI").elementWithKey("NOTE0", "NOTES"), note);
+    }
+}
+
+TEST_F(SettingsProfile, ProgramsStartingAtOnceEachCountTheirStart)
+{
+    const int programs = 6;
+    const int rounds = 8;
+    scratch.write("ORLM.INI", fullProfile);
+    const Settings unloaded;
+    std::vector<Programs::Part> starts(programs, [&](int) {
+        Settings s = unloaded;
+        s.load();
+        return std::to_string(s.startCount());
+    });
+    Programs started(starts);
+    unsigned count = 5;
+    int lost = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        std::vector<std::string> counts = started.round(round);
+        std::vector<std::string> expected;
+        for (int i = 1; i <= programs; ++i)
+            expected.push_back(std::to_string(count + i));
+        std::sort(counts.begin(), counts.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(counts, expected) << "round " << round;
+        const unsigned now = static_cast<unsigned>(std::stoul(stored("STARTUPS")));
+        lost += static_cast<int>(count + programs - now);
+        count = now;
+    }
+    EXPECT_EQ(lost, 0) << "starts not counted, of " << programs * rounds;
 }
 
 } // namespace
