@@ -6,40 +6,8 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <cmath>
 #include <cstring>
 #include <cups/cups.h>
-
-namespace {
-
-// Hundredths of a millimetre to 0.001 inch.
-int milsOf(int hundredthsOfMm)
-{
-    return static_cast<int>(std::lround(hundredthsOfMm * 1000.0 / 2540.0));
-}
-
-// The queue's default paper and margins, as the spooler reports them.
-IPrinterDriverData spoolerDefaults(cups_dest_t* dest)
-{
-    IPrinterDriverData data;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (!info)
-        return data;
-    cups_size_t size{};
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 &&
-        size.length > 0) {
-        data.paper = platform::utf8ToCp850(size.media);
-        data.paperSize = ISize(milsOf(size.width), milsOf(size.length));
-        data.leftMargin = milsOf(size.left);
-        data.bottomMargin = milsOf(size.bottom);
-        data.rightMargin = milsOf(size.right);
-        data.topMargin = milsOf(size.top);
-    }
-    cupsFreeDestInfo(info);
-    return data;
-}
-
-} // namespace
 
 struct IPrinterDevice::Impl {
     enum class State { open, started, ended };
@@ -90,7 +58,7 @@ std::unique_ptr<IPrinterDevice> IPrinterDevice::open(const IDeviceOpenData& data
     auto impl = std::make_unique<Impl>();
     impl->queue = data.logicalAddress;
     impl->comment = data.comment;
-    impl->driverData = data.driverData ? *data.driverData : spoolerDefaults(dest);
+    impl->driverData = data.driverData ? *data.driverData : platform::queueDefaults(*dest);
     cupsFreeDests(1, dest);
 
     if (!impl->document.open(QIODevice::WriteOnly))
