@@ -162,6 +162,11 @@ struct PaperCase {
     QSizeF points;
 };
 
+void PrintTo(const PaperCase& c, std::ostream* out)
+{
+    *out << c.queue;
+}
+
 class QueuePaper : public PrinterDocuments, public ::testing::WithParamInterface<PaperCase> {};
 
 // The document comes out on the queue's own default paper, whether the job takes the page set-up the
