@@ -28,7 +28,7 @@ struct IPrinterDevice::Impl {
         document.close();
         document.setData(QByteArray());
     }
-    int send();
+    int send(const std::function<bool()>& handOver);
 };
 
 IPrinterDevice::IPrinterDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -92,13 +92,13 @@ bool IPrinterDevice::startDocument(const IString& name)
     return true;
 }
 
-int IPrinterDevice::Impl::send()
+int IPrinterDevice::Impl::send(const std::function<bool()>& handOver)
 {
     space->end();
     document.close();
     const QByteArray bytes = document.data();
     document.setData(QByteArray());
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || (handOver && !handOver()))
         return 0;
 
     const std::string queueName = platform::cp850ToUtf8(queue);
@@ -133,12 +133,12 @@ int IPrinterDevice::Impl::send()
     return job;
 }
 
-int IPrinterDevice::endDocument()
+int IPrinterDevice::endDocument(const std::function<bool()>& handOver)
 {
     if (impl_->state != Impl::State::started)
         return 0;
     impl_->state = Impl::State::ended;
-    return impl_->send();
+    return impl_->send(handOver);
 }
 
 void IPrinterDevice::abortDocument()

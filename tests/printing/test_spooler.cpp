@@ -217,6 +217,17 @@ TEST_F(PrinterDocuments, AnAbortedDocumentNeverReachesTheSpooler)
         EXPECT_EQ(device->endDocument(), 0) << "an aborted document cannot be ended any more";
     }
     {
+        // A document that is no longer wanted when it is complete.
+        auto device = IPrinterDevice::open(openData);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->startDocument("Not wanted"));
+        drawSomething(*device->createPresentationSpace());
+        int asked = 0;
+        EXPECT_EQ(device->endDocument([&] { return ++asked, false; }), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(device->endDocument(), 0) << "a document is ended once";
+    }
+    {
         // A device dropped with its document still open aborts it too.
         auto device = IPrinterDevice::open(openData);
         ASSERT_NE(device, nullptr);
