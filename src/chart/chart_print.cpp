@@ -83,9 +83,17 @@ void ChartWindow::printJob()
         if (printHook)
             printHook(PrintStage::pageDrawn, nullptr);
         if (printContinueFlag->load() != 0) {
-            // The queue sees the document only now: one that refuses it is reported like one that
+            // Making the document takes a while: a cancel until the moment it goes to the queue still holds
+            // it back. The queue sees the document only then: one that refuses it is reported like one that
             // cannot be opened.
-            if (device->endDocument() == 0)
+            bool cancelled = false;
+            const int job = device->endDocument([&] {
+                if (printHook)
+                    printHook(PrintStage::handOver, nullptr);
+                cancelled = printContinueFlag->load() == 0;
+                return !cancelled;
+            });
+            if (job == 0 && !cancelled)
                 IAlarm::sound(WA_ERROR);
         } else {
             device->abortDocument();

@@ -153,9 +153,10 @@ class ChartWindow : public ICanvas {
     using FrameHook = std::function<void(const RenderContext&)>;
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
     // For tests: runs on the print job's thread once a page is set up, before its layers (pageSetUp, with the
-    // page's context), and once it is drawn, before the document is ended or aborted (pageDrawn, with none).
+    // page's context), once it is drawn, before the document is ended or aborted (pageDrawn, with none), and
+    // once the document is complete, at the last moment before it goes to the queue (handOver, with none).
     // Set it while no job runs.
-    enum class PrintStage { pageSetUp, pageDrawn };
+    enum class PrintStage { pageSetUp, pageDrawn, handOver };
     using PrintHook = std::function<void(PrintStage, const RenderContext*)>;
     void setPrintHook(PrintHook hook) { printHook = std::move(hook); }
 

@@ -6,40 +6,8 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <cmath>
 #include <cstring>
 #include <cups/cups.h>
-
-namespace {
-
-// Hundredths of a millimetre to 0.001 inch.
-int milsOf(int hundredthsOfMm)
-{
-    return static_cast<int>(std::lround(hundredthsOfMm * 1000.0 / 2540.0));
-}
-
-// The queue's default paper and margins, as the spooler reports them.
-IPrinterDriverData spoolerDefaults(cups_dest_t* dest)
-{
-    IPrinterDriverData data;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (!info)
-        return data;
-    cups_size_t size{};
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 &&
-        size.length > 0) {
-        data.paper = platform::utf8ToCp850(size.media);
-        data.paperSize = ISize(milsOf(size.width), milsOf(size.length));
-        data.leftMargin = milsOf(size.left);
-        data.bottomMargin = milsOf(size.bottom);
-        data.rightMargin = milsOf(size.right);
-        data.topMargin = milsOf(size.top);
-    }
-    cupsFreeDestInfo(info);
-    return data;
-}
-
-} // namespace
 
 struct IPrinterDevice::Impl {
     enum class State { open, started, ended };
@@ -60,7 +28,7 @@ struct IPrinterDevice::Impl {
         document.close();
         document.setData(QByteArray());
     }
-    int send();
+    int send(const std::function<bool()>& handOver);
 };
 
 IPrinterDevice::IPrinterDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -90,7 +58,7 @@ std::unique_ptr<IPrinterDevice> IPrinterDevice::open(const IDeviceOpenData& data
     auto impl = std::make_unique<Impl>();
     impl->queue = data.logicalAddress;
     impl->comment = data.comment;
-    impl->driverData = data.driverData ? *data.driverData : spoolerDefaults(dest);
+    impl->driverData = data.driverData ? *data.driverData : platform::queueDefaults(*dest);
     cupsFreeDests(1, dest);
 
     if (!impl->document.open(QIODevice::WriteOnly))
@@ -124,13 +92,13 @@ bool IPrinterDevice::startDocument(const IString& name)
     return true;
 }
 
-int IPrinterDevice::Impl::send()
+int IPrinterDevice::Impl::send(const std::function<bool()>& handOver)
 {
     space->end();
     document.close();
     const QByteArray bytes = document.data();
     document.setData(QByteArray());
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || (handOver && !handOver()))
         return 0;
 
     const std::string queueName = platform::cp850ToUtf8(queue);
@@ -165,12 +133,12 @@ int IPrinterDevice::Impl::send()
     return job;
 }
 
-int IPrinterDevice::endDocument()
+int IPrinterDevice::endDocument(const std::function<bool()>& handOver)
 {
     if (impl_->state != Impl::State::started)
         return 0;
     impl_->state = Impl::State::ended;
-    return impl_->send();
+    return impl_->send(handOver);
 }
 
 void IPrinterDevice::abortDocument()

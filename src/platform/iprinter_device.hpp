@@ -9,6 +9,7 @@
 #include "platform/ispooler.hpp"
 #include "platform/istring.hpp"
 
+#include <functional>
 #include <memory>
 
 // What opening a queued device takes: the nine fields of the old device-open data. Only the queue's name
@@ -45,8 +46,10 @@ class IPrinterDevice {
     // one has already started.
     bool startDocument(const IString& name);
     // Ends the document and hands it to the queue (DEVESC_ENDDOC): the spooler's job id, or 0 when the
-    // queue did not take it (or no document was started).
-    int endDocument();
+    // queue did not take it (or no document was started). `handOver`, when given, is asked once the
+    // document is complete, at the last moment before it goes to the queue: false aborts the document, so
+    // that nothing of it reaches the queue.
+    int endDocument(const std::function<bool()>& handOver = {});
     // Discards the document (DEVESC_ABORTDOC): nothing reaches the queue.
     void abortDocument();
 

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <cstring>
 #include <cups/cups.h>
 #include <mutex>
 
@@ -40,22 +41,28 @@ int toMils(double millimetres)
     return static_cast<int>(std::lround(millimetres * 1000.0 / 25.4));
 }
 
-// The page set-up the queue starts with: its default paper and the margins it cannot print on.
-IPrinterDriverData queueDefaults(const IString& name)
-{
-    const QPrinterInfo info = QPrinterInfo::printerInfo(platform::toQString(name));
-    if (info.isNull())
-        return {};
-    QPrinter printer(info, QPrinter::HighResolution);
-    // Qt starts a page with margins of its own choice; the queue's are the edges its printer cannot reach.
-    QPageLayout layout = printer.pageLayout();
-    layout.setMargins(layout.minimumMargins());
-    return platform::driverDataOf(layout);
-}
-
 } // namespace
 
 namespace platform {
+
+IPrinterDriverData queueDefaults(const cups_dest_t& dest)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(dest.name));
+    if (info.isNull())
+        return {};
+    // A printer starts with Qt's own paper; the queue's default paper is what its driver marks.
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(info.defaultPageSize());
+    // 4 and 5: landscape and reverse landscape.
+    const char* orientation = cupsGetOption("orientation-requested", dest.num_options, dest.options);
+    const bool landscape =
+        orientation && (std::strcmp(orientation, "4") == 0 || std::strcmp(orientation, "5") == 0);
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Qt starts a page with margins of its own choice; the queue's are the edges its printer cannot reach.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    return driverDataOf(layout);
+}
 
 QPageLayout pageLayoutOf(const IPrinterDriverData& data)
 {
@@ -116,7 +123,7 @@ std::vector<IPrinterQueue> ISpooler::queues()
         queue.comment = option(dest, "printer-info");
         queue.printers = option(dest, "device-uri");
         queue.driverName = option(dest, "printer-make-and-model");
-        queue.driverData = queueDefaults(queue.name);
+        queue.driverData = platform::queueDefaults(dest);
         result.push_back(std::move(queue));
     }
     cupsFreeDests(count, dests);

@@ -2,6 +2,7 @@
 // space it is given; a disabled layer draws nothing.
 #include "chart/chart_window.hpp"
 #include "chart_test_support.hpp"
+#include "layer_order.hpp"
 #include "platform/local_clock.hpp"
 #include "platform/recording_presentation_space.hpp"
 
@@ -16,34 +17,9 @@ using namespace charttest;
 
 constexpr long march5th2024 = 2460375;
 
-using Layer = void (ChartWindow::*)(RenderContext&);
-using Switch = bool (Settings::*)(bool);
-
-struct LayerCase {
-    const char* name;
-    Layer draw;
-    Switch show; // nullptr: the layer has no switch of its own
-};
-
-// The frame's order.
-const LayerCase layers[] = {
-    {"horizon", &ChartWindow::drawHorizon, &Settings::setShowHorizon},
-    {"deep sky", &ChartWindow::drawDeepSky, &Settings::setShowDeepSky},
-    {"stars", &ChartWindow::drawStars, nullptr},
-    {"constellations", &ChartWindow::drawConstellations, nullptr},
-    {"alt/az grid", &ChartWindow::drawAltAzGrid, &Settings::setShowAltAzGrid},
-    {"equatorial grid", &ChartWindow::drawEquatorialGrid, &Settings::setShowCelestialGrid},
-    {"solar system", &ChartWindow::drawSolarSystem, &Settings::setShowSolarSystem},
-};
-constexpr int layerCount = static_cast<int>(std::size(layers));
-
-std::vector<std::string> lines(const RecordingPresentationSpace& space)
-{
-    std::vector<std::string> result;
-    for (const RecordingPresentationSpace::Call& call : space.calls())
-        result.push_back(call.describe());
-    return result;
-}
+using layerorder::layerCount;
+using layerorder::layers;
+using layerorder::lines;
 
 class ChartFrame : public ::testing::Test {
   protected:
@@ -71,7 +47,7 @@ class ChartFrame : public ::testing::Test {
     // context that the frame's layers get.
     struct Drawn {
         std::vector<std::string> frame;
-        std::vector<std::string> alone[layerCount];
+        layerorder::Drawings alone;
     };
     Drawn draw()
     {
@@ -104,26 +80,14 @@ class ChartFrame : public ::testing::Test {
 
 // Expects `frame` to be the background's fill and then, in order and each whole, the layers `shown` as
 // `alone` has them.
-void expectLayers(const std::vector<std::string>& frame, const std::vector<std::string> (&alone)[layerCount],
+void expectLayers(const std::vector<std::string>& frame, const layerorder::Drawings& alone,
                   const std::vector<int>& shown)
 {
     ASSERT_FALSE(frame.empty());
     EXPECT_EQ(frame[0].rfind("fillRect", 0), 0u) << frame[0];
-    std::size_t at = 1;
-    for (int i : shown) {
-        const std::vector<std::string>& layer = alone[i];
-        ASSERT_LE(at + layer.size(), frame.size()) << "the frame ends before " << layers[i].name;
-        const auto start = frame.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto differ = std::mismatch(layer.begin(), layer.end(), start);
-        if (differ.first != layer.end()) {
-            ADD_FAILURE() << layers[i].name << " is not what the frame draws next: call "
-                          << at + static_cast<std::size_t>(differ.first - layer.begin()) << " is \""
-                          << *differ.second << "\", the layer's is \"" << *differ.first << "\"";
-            return;
-        }
-        at += layer.size();
-    }
-    EXPECT_EQ(at, frame.size()) << "the frame draws more than the layers shown";
+    const std::size_t end = layerorder::matchLayers(frame, 1, alone, shown, "frame");
+    if (end != std::string::npos)
+        EXPECT_EQ(end, frame.size()) << "the frame draws more than the layers shown";
 }
 
 TEST_F(ChartFrame, DrawsTheBackgroundThenEveryLayerInOrder)

@@ -1,8 +1,9 @@
 // The printed page as drawing calls, on a recording space: where the square goes on the page, the field it
-// shows, the print colours, the four corner labels and the border; and the job's end when no queue can be
-// opened (no spooler is needed here: the queue's name names none).
+// shows, its layers, the print colours, the four corner labels and the border; and the job's end when no
+// queue can be opened (no spooler is needed here: the queue's name names none).
 #include "chart/print_request.hpp"
 #include "chart_test_support.hpp"
+#include "layer_order.hpp"
 #include "platform/ialarm.hpp"
 #include "platform/recording_presentation_space.hpp"
 
@@ -316,6 +317,138 @@ INSTANTIATE_TEST_SUITE_P(Widths, PrintedPageLines,
                          ::testing::Values(LineWidthCase{"Normal", false, LINEWIDTH_NORMAL},
                                            LineWidthCase{"Thick", true, LINEWIDTH_THICK}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The page draws every enabled layer once, whole and in the frame's order, between its set-up and its labels;
+// a disabled layer draws nothing.
+class PrintedPageLayers : public PrintedPage {
+  protected:
+    void SetUp() override
+    {
+        PrintedPage::SetUp();
+        Settings& s = f.settings;
+        // Orion and Sirius low in the south-west, the Moon's and planets' part of the sky in view.
+        s.setView(20, 215, 1.0);
+        s.zoomBy(0.5);
+        s.setShowHorizon(true);
+        s.setShowDeepSky(true);
+        s.setShowDeepSkyNames(true);
+        s.setShowStarNames(true);
+        s.setShowConstellationLines(true);
+        s.setShowConstellationNames(true);
+        s.setShowAltAzGrid(true);
+        s.setShowCelestialGrid(true);
+        s.setShowSolarSystem(true);
+    }
+
+    struct Drawn {
+        std::vector<std::string> page;
+        // Where the layers begin.
+        std::size_t layers = 0;
+        // Each layer alone, from the page's context and with the space as the page's layers find it.
+        layerorder::Drawings alone;
+    };
+
+    Drawn draw(ChartWindow& chart)
+    {
+        Drawn drawn;
+        chart.setPrintHook([&](ChartWindow::PrintStage stage, const RenderContext* context) {
+            if (stage != ChartWindow::PrintStage::pageSetUp || !context)
+                return;
+            const IPresentationSpace& page = *context->hps;
+            drawn.layers = static_cast<const RecordingPresentationSpace&>(page).calls().size();
+            for (int i = 0; i < layerorder::layerCount; ++i) {
+                RecordingPresentationSpace alone(page.pageSize());
+                alone.setDefaultViewTranslation(page.defaultViewTranslation());
+                alone.setViewingLimits(page.viewingLimitsLowerLeft(), page.viewingLimitsUpperRight());
+                alone.setColour(page.colour());
+                alone.setMix(page.mix());
+                alone.setBackgroundColour(page.backgroundColour());
+                alone.setBackgroundMix(page.backgroundMix());
+                alone.setPattern(page.pattern());
+                alone.setLineType(page.lineType());
+                alone.setLineWidth(page.lineWidth());
+                alone.setFont(page.font());
+                alone.setCharBox(page.charBox());
+                alone.move(page.currentPosition());
+                alone.clear();
+                RenderContext copy = *context;
+                copy.hps = &alone;
+                (chart.*layerorder::layers[i].draw)(copy);
+                drawn.alone[i] = layerorder::lines(alone);
+            }
+        });
+        drawn.page = layerorder::lines(*drawPage(chart, pageSize));
+        chart.setPrintHook({});
+        return drawn;
+    }
+
+    // The same page for a job cancelled before its layers: they set attributes but draw nothing.
+    Drawn cancelled(ChartWindow& chart)
+    {
+        progress.continuePrinting = 0;
+        Drawn drawn = draw(chart);
+        progress.continuePrinting = 1;
+        return drawn;
+    }
+
+    // Expects the page to hold the layers `shown`, each whole as `alone` has it, in order after the page's
+    // set-up; after them only the labels and the border, as the cancelled page `bare` has them after its
+    // layers.
+    static void expectLayers(const Drawn& drawn, const layerorder::Drawings& alone, const Drawn& bare,
+                             const std::vector<int>& shown)
+    {
+        ASSERT_EQ(drawn.layers, bare.layers) << "the page is set up otherwise";
+        ASSERT_LE(drawn.layers, drawn.page.size());
+        ASSERT_LE(bare.layers, bare.page.size());
+        EXPECT_TRUE(std::equal(bare.page.begin(),
+                               bare.page.begin() + static_cast<std::ptrdiff_t>(bare.layers),
+                               drawn.page.begin()))
+            << "the page is set up otherwise";
+        const std::size_t end = layerorder::matchLayers(drawn.page, drawn.layers, alone, shown, "page");
+        const std::size_t bareEnd = layerorder::matchLayers(bare.page, bare.layers, bare.alone,
+                                                            {0, 1, 2, 3, 4, 5, 6}, "cancelled page");
+        if (end == std::string::npos || bareEnd == std::string::npos)
+            return;
+        const auto labels = drawn.page.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto bareLabels = bare.page.begin() + static_cast<std::ptrdiff_t>(bareEnd);
+        ASSERT_EQ(drawn.page.end() - labels, bare.page.end() - bareLabels)
+            << "the page draws more or less than the layers shown";
+        const auto differ = std::mismatch(labels, drawn.page.end(), bareLabels);
+        EXPECT_TRUE(differ.first == drawn.page.end())
+            << "after the layers the page draws \"" << *differ.first << "\", a page without them \""
+            << *differ.second << "\"";
+    }
+
+    const ISize pageSize{8000, 11000};
+};
+
+TEST_F(PrintedPageLayers, DrawsEveryLayerInTheFramesOrder)
+{
+    ChartWindow& chart = build();
+    const Drawn drawn = draw(chart);
+    for (int i = 0; i < layerorder::layerCount; ++i)
+        ASSERT_FALSE(drawn.alone[i].empty()) << layerorder::layers[i].name << " draws nothing in this view";
+    expectLayers(drawn, drawn.alone, cancelled(chart), {0, 1, 2, 3, 4, 5, 6});
+}
+
+TEST_F(PrintedPageLayers, ADisabledLayerDrawsNothingAndTheOthersKeepTheirOrder)
+{
+    ChartWindow& chart = build();
+    const Drawn allOn = draw(chart);
+    for (int off = 0; off < layerorder::layerCount; ++off) {
+        const layerorder::LayerCase& layer = layerorder::layers[off];
+        if (!layer.show)
+            continue;
+        SCOPED_TRACE(layer.name);
+        (f.settings.*layer.show)(false);
+        std::vector<int> shown;
+        for (int i = 0; i < layerorder::layerCount; ++i)
+            if (i != off)
+                shown.push_back(i);
+        expectLayers(draw(chart), allOn.alone, cancelled(chart), shown);
+        (f.settings.*layer.show)(true);
+    }
+}
 
 TEST_F(PrintedPage, ACancelledJobStillGetsItsLabelsAndBorder)
 {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -111,6 +112,114 @@ TEST_F(PaperPage, PatternsHaveScreenSizedPelsAndBlankLeavesThePageAlone)
     EXPECT_GT(gray(image, 650, 250), 245);
     EXPECT_LT(gray(image, 650, 650), 32);
 }
+
+// A pattern is made only where it can show: a document whose patterned fill lies mostly beyond the viewing
+// limits is no larger than one that fills just what shows, and looks the same.
+struct ClippedPatternCase {
+    const char* name;
+    IPoint lowerLeft, upperRight; // the viewing limits
+    void (*fill)(IPresentationSpace&);
+    // What shows of it, drawn on its own.
+    void (*shows)(IPresentationSpace&);
+};
+
+const ClippedPatternCase clippedPatternCases[] = {
+    {"ABoxOverThePageWithSmallLimits",
+     {1000, 1000},
+     {2000, 2000},
+     [](IPresentationSpace& space) {
+         space.move(IPoint(0, 0));
+         space.box(DRO_FILL, IPoint(8500, 11000));
+     },
+     [](IPresentationSpace& space) {
+         space.move(IPoint(1000, 1000));
+         space.box(DRO_FILL, IPoint(2000, 2000));
+     }},
+    // The page with a round hole that holds the limits.
+    {"AnAreaWhoseHoleHoldsTheLimits",
+     {2500, 3500},
+     {5500, 6500},
+     [](IPresentationSpace& space) {
+         space.beginArea(BA_NOBOUNDARY);
+         space.move(IPoint(0, 0));
+         space.line(IPoint(8500, 0));
+         space.line(IPoint(8500, 11000));
+         space.line(IPoint(0, 11000));
+         space.move(IPoint(4000, 5000));
+         space.fullArc(DRO_OUTLINE, 2500L * 65536);
+         space.endArea();
+     },
+     [](IPresentationSpace&) {}},
+    // Round a circle and back again, as the ground is when the chart looks straight up.
+    {"AnAreaWithNothingInsideRoundTheLimits",
+     {2500, 3500},
+     {5500, 6500},
+     [](IPresentationSpace& space) {
+         const auto at = [](int degrees) {
+             const double a = degrees * 3.14159265358979 / 180;
+             return IPoint(4000 + static_cast<int>(std::lround(2500 * std::cos(a))),
+                           5000 + static_cast<int>(std::lround(2500 * std::sin(a))));
+         };
+         space.beginArea(BA_NOBOUNDARY);
+         space.move(at(0));
+         for (int degrees = 2; degrees <= 360; degrees += 2)
+             space.line(at(degrees));
+         for (int degrees = 358; degrees >= 0; degrees -= 2)
+             space.line(at(degrees));
+         space.endArea();
+     },
+     [](IPresentationSpace&) {}},
+};
+
+void PrintTo(const ClippedPatternCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PaperClippedPattern : public ::testing::TestWithParam<ClippedPatternCase> {
+  protected:
+    struct Document {
+        qint64 bytes = 0;
+        QImage page;
+    };
+
+    // A Letter page with the case's limits and `draw` filling in the dense pattern.
+    Document document(const char* name, void (*draw)(IPresentationSpace&))
+    {
+        const QString stem = QString::fromStdString((scratch.path() / name).string());
+        {
+            QPdfWriter writer(stem + ".pdf");
+            writer.setResolution(static_cast<int>(PrinterPresentationSpace::dotsPerInch));
+            IPrinterDriverData letter;
+            letter.paperSize = ISize(8500, 11000);
+            writer.setPageLayout(platform::pageLayoutOf(letter));
+            PrinterPresentationSpace space(&writer);
+            EXPECT_TRUE(space.begin());
+            space.setViewingLimits(GetParam().lowerLeft, GetParam().upperRight);
+            space.setColour(CLR_BLACK);
+            space.setPattern(PATSYM_DENSE6);
+            draw(space);
+        }
+        QProcess process;
+        process.start("pdftoppm", {"-r", "100", "-png", "-singlefile", stem + ".pdf", stem});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {QFile(stem + ".pdf").size(), QImage(stem + ".png")};
+    }
+
+    testsupport::ScratchDirectory scratch;
+};
+
+TEST_P(PaperClippedPattern, IsMadeOnlyWhereItShows)
+{
+    const Document filled = document("filled", GetParam().fill);
+    const Document shows = document("shows", GetParam().shows);
+    ASSERT_FALSE(shows.page.isNull());
+    EXPECT_TRUE(filled.page == shows.page) << "the pattern does not look the same";
+    EXPECT_LT(filled.bytes, shows.bytes + 4096) << "the document holds pels that cannot show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, PaperClippedPattern, ::testing::ValuesIn(clippedPatternCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaperPage, TextSitsOnItsBaselineWithTheBoxItsQuerySays)
 {

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -21,7 +23,8 @@ namespace spoolertest {
 
 namespace fs = std::filesystem;
 
-// The test queue: a cups-pdf queue, the system default of the private spooler.
+// The test queue: a cups-pdf queue, the system default of the private spooler. Its driver's default paper
+// is A4; the queue "Letter" has Letter instead, and "Draft" prints landscape by default.
 inline const char* const queueName = "PDF";
 
 // The folder cups-pdf writes into; empty without the test spooler.
@@ -95,16 +98,27 @@ inline QImage pageImage(const fs::path& pdf, int dpi, const fs::path& png)
     return QImage(QString::fromStdString(png.string()));
 }
 
+// The first page's size in points, as poppler reads it; empty when it cannot.
+inline QSizeF pagePoints(const fs::path& pdf)
+{
+    const QString info = QString::fromUtf8(runTool("pdfinfo", {QString::fromStdString(pdf.string())}));
+    const QRegularExpressionMatch match =
+        QRegularExpression(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)").match(info);
+    if (!match.hasMatch())
+        return {};
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
 inline QString pageText(const fs::path& pdf)
 {
     return QString::fromUtf8(runTool("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}));
 }
 
-// The test queue as the spooler lists it.
-inline IPrinterQueue testQueue()
+// A queue of the test spooler (the test queue unless named) as the spooler lists it.
+inline IPrinterQueue testQueue(const char* name = queueName)
 {
     for (const IPrinterQueue& queue : ISpooler::queues())
-        if (queue.name == queueName)
+        if (queue.name == name)
             return queue;
     return {};
 }

@@ -243,7 +243,9 @@ TEST_P(ChartPrintCancel, AbortsTheDocumentAndNothingComesOut)
 
 INSTANTIATE_TEST_SUITE_P(Stages, ChartPrintCancel,
                          ::testing::Values(CancelCase{"DuringDrawing", ChartWindow::PrintStage::pageSetUp},
-                                           CancelCase{"AfterThePage", ChartWindow::PrintStage::pageDrawn}),
+                                           CancelCase{"AfterThePage", ChartWindow::PrintStage::pageDrawn},
+                                           CancelCase{"BeforeTheHandOver",
+                                                      ChartWindow::PrintStage::handOver}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartPrinting, AQueueThatCannotBeOpenedBeepsOnceAndStillEndsTheProgressDialog)

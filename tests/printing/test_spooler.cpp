@@ -19,16 +19,25 @@ TEST(SpoolerQueues, ListsEveryQueueInTheSpoolersOrderWithItsDriverAndPageSetUp)
 {
     ORLM_REQUIRE_SPOOLER();
     const std::vector<IPrinterQueue> queues = ISpooler::queues();
-    ASSERT_EQ(queues.size(), 2u);
+    ASSERT_EQ(queues.size(), 3u);
     EXPECT_EQ(queues[0].name, "Draft");
-    EXPECT_EQ(queues[1].name, "PDF");
-    EXPECT_EQ(queues[1].comment, "Test PDF printer");
-    EXPECT_EQ(queues[1].printers, "cups-pdf:/");
-    EXPECT_NE(queues[1].driverName.find("CUPS-PDF"), IString::npos) << queues[1].driverName;
+    EXPECT_EQ(queues[1].name, "Letter");
+    EXPECT_EQ(queues[2].name, "PDF");
+    EXPECT_EQ(queues[2].comment, "Test PDF printer");
+    EXPECT_EQ(queues[2].printers, "cups-pdf:/");
+    EXPECT_NE(queues[2].driverName.find("CUPS-PDF"), IString::npos) << queues[2].driverName;
     // The queue's own paper: A4 in the cups-pdf driver, which prints to the edges.
-    const IPrinterDriverData& data = queues[1].driverData;
+    const IPrinterDriverData& data = queues[2].driverData;
+    EXPECT_EQ(data.paper, "A4");
     EXPECT_EQ(data.paperSize, ISize(8268, 11693));
     EXPECT_EQ(data.orientation, IPrinterDriverData::portrait);
+    EXPECT_EQ(data.leftMargin + data.bottomMargin + data.rightMargin + data.topMargin, 0);
+    // Each queue's own default, not the driver's or Qt's.
+    EXPECT_EQ(queues[1].driverData.paper, "Letter");
+    EXPECT_EQ(queues[1].driverData.paperSize, ISize(8500, 11000));
+    EXPECT_EQ(queues[1].driverData.orientation, IPrinterDriverData::portrait);
+    EXPECT_EQ(queues[0].driverData.paperSize, ISize(8268, 11693));
+    EXPECT_EQ(queues[0].driverData.orientation, IPrinterDriverData::landscape);
     EXPECT_EQ(ISpooler::defaultQueue(), "PDF");
 }
 
@@ -146,6 +155,55 @@ TEST_F(PrinterDocuments, AnEndedDocumentReachesTheQueueAndComesOutAsDrawn)
     EXPECT_GT(qGray(image.pixel(75, bottom - 110)), 192);
 }
 
+struct PaperCase {
+    const char* queue;
+    // The page in 0.001 inch and the paper in points.
+    ISize page;
+    QSizeF points;
+};
+
+void PrintTo(const PaperCase& c, std::ostream* out)
+{
+    *out << c.queue;
+}
+
+class QueuePaper : public PrinterDocuments, public ::testing::WithParamInterface<PaperCase> {};
+
+// The document comes out on the queue's own default paper, whether the job takes the page set-up the
+// spooler lists for the queue (as the print dialog does) or none.
+TEST_P(QueuePaper, ADocumentComesOutOnTheQueuesDefaultPaper)
+{
+    const PaperCase& c = GetParam();
+    queue = testQueue(c.queue);
+    ASSERT_EQ(queue.name, c.queue);
+    openData.logicalAddress = queue.name;
+    const IPrinterDriverData* const setUps[] = {&queue.driverData, nullptr};
+    for (const IPrinterDriverData* data : setUps) {
+        SCOPED_TRACE(data ? "the listed page set-up" : "no page set-up");
+        openData.driverData = data;
+        const auto before = pdfFiles();
+        auto device = IPrinterDevice::open(openData);
+        ASSERT_NE(device, nullptr);
+        IPresentationSpace* space = device->createPresentationSpace();
+        EXPECT_NEAR(space->pageSize().width, c.page.width, 10);
+        EXPECT_NEAR(space->pageSize().height, c.page.height, 10);
+        ASSERT_TRUE(device->startDocument("Paper test"));
+        drawSomething(*space);
+        EXPECT_GT(device->endDocument(), 0);
+
+        const fs::path pdf = waitForNewPdf(before);
+        ASSERT_FALSE(pdf.empty()) << "no PDF came out of the queue";
+        const QSizeF points = pagePoints(pdf);
+        EXPECT_NEAR(points.width(), c.points.width(), 1);
+        EXPECT_NEAR(points.height(), c.points.height(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, QueuePaper,
+                         ::testing::Values(PaperCase{"PDF", {8268, 11693}, {595, 842}},
+                                           PaperCase{"Letter", {8500, 11000}, {612, 792}}),
+                         [](const auto& info) { return std::string(info.param.queue); });
+
 TEST_F(PrinterDocuments, AnAbortedDocumentNeverReachesTheSpooler)
 {
     const auto before = pdfFiles();
@@ -157,6 +215,17 @@ TEST_F(PrinterDocuments, AnAbortedDocumentNeverReachesTheSpooler)
         drawSomething(*device->createPresentationSpace());
         device->abortDocument();
         EXPECT_EQ(device->endDocument(), 0) << "an aborted document cannot be ended any more";
+    }
+    {
+        // A document that is no longer wanted when it is complete.
+        auto device = IPrinterDevice::open(openData);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->startDocument("Not wanted"));
+        drawSomething(*device->createPresentationSpace());
+        int asked = 0;
+        EXPECT_EQ(device->endDocument([&] { return ++asked, false; }), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(device->endDocument(), 0) << "a document is ended once";
     }
     {
         // A device dropped with its document still open aborts it too.

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -208,12 +210,83 @@ void PrinterPresentationSpace::fillWithPattern(const QPainterPath& path)
     }
 }
 
+namespace {
+
+// The columns of a row of pels that a filled path touches, as inclusive ranges of pel indices.
+using PelRuns = std::vector<std::pair<long, long>>;
+
+// The edges of `path` as its fill sees them: every subpath closed.
+std::vector<QLineF> fillEdges(const QPainterPath& path)
+{
+    std::vector<QLineF> edges;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        for (qsizetype k = 1; k < polygon.size(); ++k)
+            edges.emplace_back(polygon[k - 1], polygon[k]);
+        if (polygon.size() > 2 && polygon.front() != polygon.back())
+            edges.emplace_back(polygon.back(), polygon.front());
+    }
+    return edges;
+}
+
+// The pels of the row between `top` and `bottom` (device y) that the fill of `edges` touches: those that
+// an edge crosses, and those between edges that lie inside. Curves are flattened, so every run is widened
+// by a pel for the difference from the curve itself.
+PelRuns touchedPels(const std::vector<QLineF>& edges, Qt::FillRule rule, double top, double bottom,
+                    double pelSize)
+{
+    std::vector<std::pair<double, double>> spans;
+    std::vector<std::pair<double, int>> crossings;
+    const double middle = (top + bottom) / 2;
+    for (const QLineF& edge : edges) {
+        const QPointF a = edge.p1();
+        const QPointF b = edge.p2();
+        const double low = std::min(a.y(), b.y());
+        const double high = std::max(a.y(), b.y());
+        if (high < top || low > bottom)
+            continue;
+        if (low == high) {
+            spans.emplace_back(std::min(a.x(), b.x()), std::max(a.x(), b.x()));
+            continue;
+        }
+        const auto xAt = [&](double y) { return a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()); };
+        // The part of the edge within the row.
+        const double x0 = xAt(std::clamp(top, low, high));
+        const double x1 = xAt(std::clamp(bottom, low, high));
+        spans.emplace_back(std::min(x0, x1), std::max(x0, x1));
+        // Inside and outside change only across edges: the middle of the row tells them apart elsewhere.
+        if ((a.y() <= middle) != (b.y() <= middle))
+            crossings.emplace_back(xAt(middle), a.y() < b.y() ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+        winding += rule == Qt::OddEvenFill ? 1 : crossings[k].second;
+        if (rule == Qt::OddEvenFill ? winding % 2 != 0 : winding != 0)
+            spans.emplace_back(crossings[k].first, crossings[k + 1].first);
+    }
+    std::sort(spans.begin(), spans.end());
+    PelRuns runs;
+    for (const auto& [from, to] : spans) {
+        const long first = static_cast<long>(std::floor(from / pelSize)) - 1;
+        const long last = static_cast<long>(std::floor(to / pelSize)) + 1;
+        if (!runs.empty() && first <= runs.back().second + 1)
+            runs.back().second = std::max(runs.back().second, last);
+        else
+            runs.emplace_back(first, last);
+    }
+    return runs;
+}
+
+} // namespace
+
 void PrinterPresentationSpace::fillWithPels(const QPainterPath& path, const unsigned char* rows)
 {
-    // The pels of the pattern that lie under the path, as one path of squares clipped to it. (Qt's PDF
-    // output of tiled bitmap brushes is neither sized nor coloured as asked.) Rows count from the page's
-    // bottom; bit 7 of a row is the pel at x mod 8 = 0.
-    const QRectF bounds = path.boundingRect().intersected(QRectF(0, 0, page_.width, page_.height));
+    // The pels of the pattern that lie under the path and within the clip, as one path of squares clipped
+    // to both. (Qt's PDF output of tiled bitmap brushes is neither sized nor coloured as asked.) Rows count
+    // from the page's bottom; bit 7 of a row is the pel at x mod 8 = 0.
+    QRectF bounds = path.boundingRect().intersected(QRectF(0, 0, page_.width, page_.height));
+    if (painter_.hasClipping())
+        bounds = bounds.intersected(painter_.clipBoundingRect());
     if (bounds.isEmpty())
         return;
     const auto firstPel = [](double v) { return static_cast<long>(std::floor(v / pelSize)); };
@@ -221,15 +294,19 @@ void PrinterPresentationSpace::fillWithPels(const QPainterPath& path, const unsi
     const long i1 = firstPel(bounds.right());
     const long j0 = firstPel(page_.height - bounds.bottom());
     const long j1 = firstPel(page_.height - bounds.top());
+    // Only the pels that the path touches in each row: an area much larger than the clip, or a thin one
+    // round a large hole, costs no more than what shows of it.
+    const std::vector<QLineF> edges = fillEdges(path);
     QPainterPath pels;
     for (long j = j0; j <= j1; ++j) {
         const unsigned char bits = rows[j & 7];
         if (!bits)
             continue;
         const double top = page_.height - (j + 1) * pelSize;
-        for (long i = i0; i <= i1; ++i)
-            if (bits & (0x80 >> (i & 7)))
-                pels.addRect(QRectF(i * pelSize, top, pelSize, pelSize));
+        for (const auto& [first, last] : touchedPels(edges, path.fillRule(), top, top + pelSize, pelSize))
+            for (long i = std::max(first, i0); i <= std::min(last, i1); ++i)
+                if (bits & (0x80 >> (i & 7)))
+                    pels.addRect(QRectF(i * pelSize, top, pelSize, pelSize));
     }
     painter_.save();
     painter_.setClipPath(path, Qt::IntersectClip);
