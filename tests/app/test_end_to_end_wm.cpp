@@ -1,10 +1,12 @@
 // The real program on Xvfb as a user meets it: with a window manager (openbox, started and stopped by
 // the test) and without one. Placement saved and restored, full screen, the click that activates the
-// frame, and the double click.
+// frame, the double click, and help from a dialog; under openbox also a dialog minimised or closed from
+// the window manager.
 #include "end_to_end_support.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <regex>
 
@@ -255,6 +257,34 @@ class WindowManagerEndToEnd : public EndToEnd, public ::testing::WithParamInterf
         xdotool((manager ? "windowactivate --sync " : "windowfocus --sync ") + window);
     }
 
+    // The first line of the topic the help window shows; empty when it is not open.
+    std::string helpTopic() const
+    {
+        for (const std::string& line : snapshot())
+            if (line.rfind("browser\t", 0) == 0)
+                return line.substr(8);
+        return {};
+    }
+
+    bool isDisabled(const std::string& title) const
+    {
+        const std::vector<std::string> lines = snapshot();
+        return std::find(lines.begin(), lines.end(), "disabled\t" + title) != lines.end();
+    }
+
+    bool isOpen(const std::string& title) const { return geometryOf(title).has_value(); }
+
+    // Opens a dialog from the main window's menu with `keys`; answers its X id once it is active.
+    std::string openDialog(const std::string& main, const std::string& keys, const std::string& title)
+    {
+        type(main, keys);
+        std::vector<std::string> dialogs;
+        EXPECT_TRUE(poll([&] { return (dialogs = windowsNamed("^" + title + "$")).size() == 1; }, 10s))
+            << "no dialog " << title;
+        EXPECT_TRUE(poll([&] { return activeTitle() == title; }, 10s)) << activeTitle();
+        return dialogs.size() == 1 ? dialogs[0] : std::string();
+    }
+
     std::unique_ptr<Process> manager;
 };
 
@@ -423,6 +453,50 @@ TEST_P(WindowManagerEndToEnd, UncoveringTheChartDrawsItAgain)
     // Moved off the main window without a change of the active window: only the uncovering is left.
     xdotool("windowmove --sync " + helps[0] + " 720 300");
     EXPECT_TRUE(poll([&] { return paints() > before; }, 10s)) << "the uncovered chart was not drawn";
+}
+
+TEST_P(WindowManagerEndToEnd, HelpFromADialogFollowsLinksAndGoesAwayWhileTheDialogStaysModal)
+{
+    // The first start: the general help is open beside the main window before the dialog.
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(poll([&] { return helpTopic() == "Orlamber"; })) << helpTopic();
+    activate(main);
+    const std::string title = "Orlamber - Set star parameters";
+    const std::string dialog = openDialog(main, "alt+s s", title);
+    ASSERT_FALSE(dialog.empty());
+
+    type(dialog, "F1");
+    ASSERT_TRUE(poll([&] { return helpTopic() == "Stars dialog"; }, 10s)) << helpTopic();
+    EXPECT_FALSE(isDisabled("Orlamber Help"));
+    EXPECT_TRUE(isDisabled("Orlamber"));
+    const std::vector<std::string> helps = windowsNamed("^Orlamber Help$");
+    ASSERT_EQ(helps.size(), 1u);
+    // The topic's one link, by the keyboard; Back; the link again.
+    type(helps[0], "Tab Return");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Save preferences"; }, 10s)) << helpTopic();
+    type(helps[0], "BackSpace");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Stars dialog"; }, 10s)) << helpTopic();
+    type(helps[0], "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen("Orlamber Help"); }, 10s)) << "Esc left the help open";
+
+    // The dialog still runs: the chart takes no key, the dialog takes Esc.
+    EXPECT_TRUE(isOpen(title));
+    const std::string view = statusLine();
+    type(main, "Down");
+    EXPECT_TRUE(holds([&] { return statusLine() == view; }, 700ms)) << statusLine();
+    type(dialog, "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "the dialog is still open";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+
+    // Afterwards help from the main window as before.
+    activate(main);
+    type(main, "F1");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Orlamber"; }, 10s)) << helpTopic();
+    type(helps[0], "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen("Orlamber Help"); }, 10s));
+    type(main, "Down");
+    EXPECT_TRUE(poll([&] { return statusLine() != view; }, 10s)) << "the chart takes no key";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowManagerEndToEnd, ::testing::Values(Manager::none, Manager::openbox),
