@@ -105,6 +105,11 @@ inline void clickRow(QListWidget* list, int row, bool twice = false,
 // it with Ctrl held.
 enum class Deselection { ctrlSpace, ctrlClick };
 
+inline void PrintTo(Deselection way, std::ostream* os)
+{
+    *os << (way == Deselection::ctrlSpace ? "CtrlSpace" : "CtrlClick");
+}
+
 inline void deselect(QListWidget* list, Deselection way)
 {
     ASSERT_NE(list, nullptr);
