@@ -399,4 +399,25 @@ TEST_F(LocationTest, HelpShowsTheDialogsPanelAndLeavesTheFocusWhereItWas)
     EXPECT_EQ(dialog.result(), 0);
 }
 
+TEST_F(LocationTest, AMinimisedDialogComesBackAndStaysModal)
+{
+    const Settings before = settings;
+    LocationDialog dialog(&owner.client, cities.get(), &settings);
+    QWidget* frame = platform::widgetOf(&dialog);
+    runModally(dialog, [&] {
+        clickRow(list(dialog), 2);
+        // As the window manager minimises it.
+        frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+        EXPECT_TRUE(apptest::pumpUntil([&] { return !frame->isMinimized(); }, 3000));
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(platform::widgetOf(&owner.frame)->isEnabled());
+        QApplication::setActiveWindow(frame);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(settings.cityName(), before.cityName());
+    EXPECT_TRUE(platform::widgetOf(&owner.frame)->isEnabled());
+}
+
 } // namespace

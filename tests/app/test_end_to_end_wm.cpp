@@ -1,7 +1,7 @@
 // The real program on Xvfb as a user meets it: with a window manager (openbox, started and stopped by
 // the test) and without one. Placement saved and restored, full screen, the click that activates the
-// frame, the double click, and help from a dialog; under openbox also a dialog minimised or closed from
-// the window manager.
+// frame, the double click, and help from a dialog; under openbox also a dialog minimised by the window
+// manager.
 #include "end_to_end_support.hpp"
 
 #include <gtest/gtest.h>
@@ -500,6 +500,75 @@ TEST_P(WindowManagerEndToEnd, HelpFromADialogFollowsLinksAndGoesAwayWhileTheDial
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowManagerEndToEnd, ::testing::Values(Manager::none, Manager::openbox),
+                         [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
+
+// What only a window manager does to a dialog: minimise it.
+class DialogUnderAWindowManager : public WindowManagerEndToEnd {
+  protected:
+    // The window states (WM_STATE) of `window` from now on, as xprop reports them: "Normal", "Iconic".
+    class StateWatch {
+      public:
+        StateWatch(const fs::path& file, const std::string& display, const std::string& window)
+            : file_(file),
+              spy_({"sh", "-c", "exec xprop -spy -id " + window + " WM_STATE >'" + file_.string() + "'"},
+                   {"DISPLAY=" + display}, fs::path())
+        {
+        }
+        std::vector<std::string> states() const
+        {
+            std::ifstream in(file_);
+            std::vector<std::string> seen;
+            for (std::string line; std::getline(in, line);)
+                if (const auto at = line.find("window state: "); at != std::string::npos)
+                    seen.push_back(line.substr(at + 14));
+            return seen;
+        }
+
+      private:
+        fs::path file_;
+        Process spy_;
+    };
+
+    bool isMapped(const std::string& window) const
+    {
+        const std::vector<std::string> visible = windowsNamed(".*");
+        return std::find(visible.begin(), visible.end(), window) != visible.end();
+    }
+};
+
+TEST_P(DialogUnderAWindowManager, AMinimisedDialogComesBackAtOnceStillModal)
+{
+    writeProfile("");
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    activate(main);
+    const std::string title = "Orlamber - Set location";
+    const std::string dialog = openDialog(main, "alt+s l", title);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_TRUE(waitForLine("label\tLat:"));
+
+    StateWatch watch(scratch.path() / "states.txt", x.display(), dialog);
+    ASSERT_TRUE(poll([&] { return watch.states() == std::vector<std::string>{"Normal"}; }, 10s));
+    xdotool("windowminimize " + dialog);
+    // Minimised, and back: two changes of the state (under load xprop may read both as the last one).
+    std::vector<std::string> states;
+    EXPECT_TRUE(poll(
+        [&] {
+            states = watch.states();
+            return states.size() >= 3 && states.back() == "Normal";
+        },
+        10s))
+        << "the dialog did not come back: " << ::testing::PrintToString(states);
+    EXPECT_TRUE(holds([&] { return isMapped(dialog) && isOpen(title); }, 700ms)) << "the dialog is gone";
+    // Still modal: the main window takes no input, the dialog takes its keys.
+    EXPECT_TRUE(isDisabled("Orlamber"));
+    EXPECT_TRUE(poll([&] { return activeTitle() == title; }, 10s)) << activeTitle();
+    type(dialog, "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "Esc did not reach the dialog";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, DialogUnderAWindowManager, ::testing::Values(Manager::openbox),
                          [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
 
 } // namespace
