@@ -1,7 +1,7 @@
 // The real program on Xvfb as a user meets it: with a window manager (openbox, started and stopped by
 // the test) and without one. Placement saved and restored, full screen, the click that activates the
-// frame, the double click, and help from a dialog; under openbox also a dialog minimised by the window
-// manager.
+// frame, the double click, and help from a dialog; under openbox also a dialog minimised or closed from
+// the window manager.
 #include "end_to_end_support.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,19 @@ std::string show(const std::optional<Geometry>& g)
         return "none";
     return std::to_string((*g)[0]) + "," + std::to_string((*g)[1]) + " " + std::to_string((*g)[2]) + "x" +
            std::to_string((*g)[3]);
+}
+
+// Minutes since midnight of the local time on a status line ("... Local time: 2026/12/21 9:05 PM").
+std::optional<int> localMinutes(const std::string& line)
+{
+    const std::string caption = "Local time: ";
+    const auto at = line.find(caption);
+    int hours = 0, minutes = 0;
+    char half[3] = {};
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at + caption.size(), "%*s %d:%d %2s", &hours, &minutes, half) != 3)
+        return std::nullopt;
+    return (hours % 12 + (std::string(half) == "PM" ? 12 : 0)) * 60 + minutes;
 }
 
 // The screen is 1024 by 768 (see XServer).
@@ -502,7 +515,7 @@ TEST_P(WindowManagerEndToEnd, HelpFromADialogFollowsLinksAndGoesAwayWhileTheDial
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowManagerEndToEnd, ::testing::Values(Manager::none, Manager::openbox),
                          [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
 
-// What only a window manager does to a dialog: minimise it.
+// What only a window manager does to a dialog: minimise it, close it.
 class DialogUnderAWindowManager : public WindowManagerEndToEnd {
   protected:
     // The window states (WM_STATE) of `window` from now on, as xprop reports them: "Normal", "Iconic".
@@ -566,6 +579,30 @@ TEST_P(DialogUnderAWindowManager, AMinimisedDialogComesBackAtOnceStillModal)
     type(dialog, "Escape");
     EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "Esc did not reach the dialog";
     EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+}
+
+TEST_P(DialogUnderAWindowManager, AltF4OnADialogIsCancelAndStoresNothing)
+{
+    writeProfile("");
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    activate(main);
+    const std::string title = "Orlamber - Set location";
+    const std::string dialog = openDialog(main, "alt+s l", title);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_TRUE(waitForLine("label\tLat:"));
+    const std::optional<int> before = localMinutes(waitForLine("label\tAlt = ").value_or(""));
+    ASSERT_TRUE(before);
+
+    // The next city lies in time zone -3, four hours from the default site's -7: OK would move the clock.
+    type(dialog, "Down alt+F4");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "the window manager did not close the dialog";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    const std::optional<int> after = localMinutes(waitForLine("label\tAlt = ").value_or(""));
+    ASSERT_TRUE(after);
+    // A minute may pass meanwhile.
+    EXPECT_LE(((*after - *before) % 1440 + 1440) % 1440, 2) << *before << " then " << *after;
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, DialogUnderAWindowManager, ::testing::Values(Manager::openbox),
