@@ -16,6 +16,7 @@ enum ControlNotification : unsigned long {
     CN_ENDSPIN = 6,       // the arrow or key that spun it was released
     CN_SLIDERCHANGED = 7, // a slider's arm came to rest on a new position (by the user or the program);
                           // not while it is being dragged
+    CN_DESELECT = 8,      // a list's selected line deselected (Ctrl+Space, Ctrl+click): none is selected
 };
 
 class IControlEvent : public IEvent {

@@ -27,6 +27,8 @@ bool ISelectHandler::dispatchHandlerEvent(IEvent& event)
         return handle(event, [this](IControlEvent& e) { return selected(e); });
     if (isNotification(event, CN_ENTER))
         return handle(event, [this](IControlEvent& e) { return enter(e); });
+    if (isNotification(event, CN_DESELECT))
+        return handle(event, [this](IControlEvent& e) { return deselected(e); });
     return false;
 }
 
@@ -36,6 +38,11 @@ bool ISelectHandler::enter(IControlEvent&)
 }
 
 bool ISelectHandler::selected(IControlEvent&)
+{
+    return false;
+}
+
+bool ISelectHandler::deselected(IControlEvent&)
 {
     return false;
 }

@@ -4,7 +4,8 @@
 #include "platform/icontrol_event.hpp"
 #include "platform/ihandler.hpp"
 
-// CN_SELECT (selected) and CN_ENTER (enter): list boxes, push buttons, check boxes, radio buttons.
+// CN_SELECT (selected) and CN_ENTER (enter): list boxes, push buttons, check boxes, radio buttons;
+// CN_DESELECT (deselected): list boxes.
 class ISelectHandler : public IHandler {
   public:
     ~ISelectHandler() override;
@@ -13,6 +14,7 @@ class ISelectHandler : public IHandler {
     bool dispatchHandlerEvent(IEvent& event) override;
     virtual bool enter(IControlEvent& event);
     virtual bool selected(IControlEvent& event);
+    virtual bool deselected(IControlEvent& event);
 };
 
 // CN_CHANGE: entry fields.

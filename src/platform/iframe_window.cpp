@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -149,8 +150,24 @@ class FrameWidget : public platform::Bridged<QWidget> {
     void hideEvent(QHideEvent* event) override
     {
         Bridged<QWidget>::hideEvent(event);
-        if (modalLoop)
+        // A spontaneous hide is the window manager's minimising, which ends no modal loop.
+        if (modalLoop && !event->spontaneous())
             modalLoop->quit();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        Bridged<QWidget>::changeEvent(event);
+        // A modal dialog is not minimised on its own: its owner's frame takes no input meanwhile, so
+        // nothing would be left to use. It comes back at once.
+        if (event->type() == QEvent::WindowStateChange && dialog && modalLoop && isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                if (!modalLoop || !isMinimized())
+                    return;
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                raise();
+                activateWindow();
+            });
     }
 
     void paintEvent(QPaintEvent*) override

@@ -48,7 +48,8 @@ class IFrameWindow : public IWindow {
     ~IFrameWindow() override;
 
     // Shows the frame and runs a message loop until the frame is closed; the frame that holds the owner
-    // is disabled meanwhile and enabled and activated again afterwards.
+    // is disabled meanwhile and enabled and activated again afterwards. A dialog that the window manager
+    // minimises meanwhile comes back at once.
     IFrameWindow& showModally();
     bool isModal() const;
 

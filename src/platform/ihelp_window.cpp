@@ -23,6 +23,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -71,11 +72,17 @@ constexpr std::size_t historyLength = 100;
 
 namespace platform {
 
-// The window that shows the panels.
+// The window that shows the panels. It is no child of the frame it helps with, so that it stays usable
+// while a modal dialog has disabled that frame (F1 in the dialog shows it); it keeps what it had as the
+// frame's child window: the frame's icon and the frame as its transient parent.
 class HelpViewer : public QWidget {
   public:
-    HelpViewer(QWidget* parent, IHelpWindow* help) : QWidget(parent, Qt::Window), help_(help)
+    HelpViewer(QWidget* frame, IHelpWindow* help) : QWidget(nullptr, Qt::Window), help_(help), frame_(frame)
     {
+        // Putting the help away never ends the program.
+        setAttribute(Qt::WA_QuitOnClose, false);
+        if (frame)
+            setWindowIcon(frame->windowIcon());
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -124,8 +131,18 @@ class HelpViewer : public QWidget {
         move(x, y);
     }
 
+  protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Before the window is mapped.
+        if (QWindow* window = windowHandle(); window && frame_ && frame_->windowHandle())
+            window->setTransientParent(frame_->windowHandle());
+        QWidget::showEvent(event);
+    }
+
   private:
     IHelpWindow* help_;
+    QPointer<QWidget> frame_;
 };
 
 // F1 anywhere in the program.

@@ -14,7 +14,7 @@
 //   extended-help panel when it has none), elsewhere the extended-help panel of the active window;
 // - helpRequested (help push buttons of dialogs).
 // Problems (no such panel, no keys-help panel, no help file) are sent to the frame as HM_ERROR and
-// never shown.
+// never shown. The help window takes input also while a modal dialog has disabled the frame.
 #include "platform/ihandler.hpp"
 #include "platform/istring.hpp"
 

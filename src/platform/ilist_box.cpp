@@ -45,8 +45,7 @@ std::unique_ptr<WindowCore> makeTemplateListBox(IWindow* dialog, const resources
         list.setUniformItemSizes(true);
         core.letWidgetHandleMouse();
         QObject::connect(&list, &QListWidget::itemSelectionChanged, [&core, &list] {
-            if (!list.selectedItems().isEmpty())
-                notifyDialog(core.window(), CN_SELECT);
+            notifyDialog(core.window(), list.selectedItems().isEmpty() ? CN_DESELECT : CN_SELECT);
         });
         QObject::connect(&list, &QListWidget::itemDoubleClicked,
                          [&core] { notifyDialog(core.window(), CN_ENTER); });

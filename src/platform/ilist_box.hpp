@@ -1,6 +1,7 @@
 #pragma once
 // A single-selection list box of a dialog. A selection (by the user or by select) is reported with
-// CN_SELECT; Enter on a line and a double click with CN_ENTER. An Enter that no handler takes goes on to
+// CN_SELECT, the user's deselection of the selected line (none is selected then) with CN_DESELECT;
+// Enter on a line and a double click with CN_ENTER. An Enter that no handler takes goes on to
 // the dialog, which presses its default push button.
 //
 // A list box whose template gives a font such as "10.System Monospaced" shows its lines in the system's

@@ -53,7 +53,7 @@ class ISpooler {
 
     // The queues, in the spooler's order; empty when there are none or the spooler cannot be reached.
     static std::vector<IPrinterQueue> queues();
-    // The name of the system's default queue; empty when there is none.
+    // The name of the system's default queue, whole, as queues() gives it; empty when there is none.
     static IString defaultQueue();
     // The queue's page set-up dialog, modal over `owner`, editing `queue.driverData` in place.
     // User-interface thread only.

@@ -65,8 +65,9 @@ inline void typeText(const QString& text)
         key(0, Qt::NoModifier, QString(c));
 }
 
-// A click of the left button at `at` (the middle when not given).
-inline void click(QWidget* widget, QPoint at = QPoint(-1, -1), bool twice = false)
+// A click of the left button at `at` (the middle when not given), with `modifiers` held.
+inline void click(QWidget* widget, QPoint at = QPoint(-1, -1), bool twice = false,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     ASSERT_NE(widget, nullptr);
     // Check boxes and radio buttons take clicks on their indicator and text only.
@@ -76,29 +77,52 @@ inline void click(QWidget* widget, QPoint at = QPoint(-1, -1), bool twice = fals
                  : widget->rect().center();
     const QPointF local(at);
     const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
     QApplication::sendEvent(widget, &release);
     if (twice) {
         QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
+                        modifiers);
         QApplication::sendEvent(widget, &dbl);
         QMouseEvent release2(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                             Qt::NoModifier);
+                             modifiers);
         QApplication::sendEvent(widget, &release2);
     }
 }
 
-inline void clickRow(QListWidget* list, int row, bool twice = false)
+inline void clickRow(QListWidget* list, int row, bool twice = false,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     ASSERT_NE(list, nullptr);
     QListWidgetItem* item = list->item(row);
     ASSERT_NE(item, nullptr);
     list->scrollToItem(item);
-    click(list->viewport(), list->visualItemRect(item).center(), twice);
+    click(list->viewport(), list->visualItemRect(item).center(), twice, modifiers);
+}
+
+// Takes the selection from the selected line of `list`, as the user can: Ctrl+Space on it, or a click on
+// it with Ctrl held.
+enum class Deselection { ctrlSpace, ctrlClick };
+
+inline void PrintTo(Deselection way, std::ostream* os)
+{
+    *os << (way == Deselection::ctrlSpace ? "CtrlSpace" : "CtrlClick");
+}
+
+inline void deselect(QListWidget* list, Deselection way)
+{
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    const int row = list->row(list->selectedItems().front());
+    list->setFocus();
+    if (way == Deselection::ctrlSpace) {
+        list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        apptest::pressKey(list, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+    } else {
+        clickRow(list, row, false, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
 // Runs `dialog` modally; `actions` run inside its loop, as the user. The test fails when the dialog is

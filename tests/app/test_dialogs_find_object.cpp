@@ -1,6 +1,6 @@
-// The Find dialog through its live list: the four lists in source order, OK enabled by a selection,
-// Enter and double click as OK, the visibility questions and No, the solar-system look-up at the time
-// of OK, Cancel and Esc.
+// The Find dialog through its live list: the four lists in source order, OK enabled only while a line is
+// selected, Enter and double click as OK, the visibility questions and No, the solar-system look-up at
+// the time of OK, Cancel and Esc.
 #include "app/dialogs/find_object_dialog.hpp"
 #include "astronomy/constellation_list.hpp"
 #include "astronomy/simulation_clock.hpp"
@@ -119,6 +119,32 @@ TEST_F(FindTest, OkStaysDisabledUntilALineIsSelected)
     });
     EXPECT_FALSE(dialog->found());
 }
+
+class OkWhenTheSelectionGoes : public FindTest,
+                               public ::testing::WithParamInterface<dialogtest::Deselection> {};
+
+TEST_P(OkWhenTheSelectionGoes, IsDisabledAgainUntilTheNextSelection)
+{
+    auto dialog = open(findConstellation);
+    runModally(*dialog, [&] {
+        clickRow(list(*dialog), 3);
+        ASSERT_TRUE(okButton(*dialog)->isEnabled());
+        dialogtest::deselect(list(*dialog), GetParam());
+        EXPECT_FALSE(okButton(*dialog)->isEnabled());
+        // Enter on the line with the cursor, not selected, finds nothing.
+        key(Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        clickRow(list(*dialog), 5);
+        EXPECT_TRUE(okButton(*dialog)->isEnabled());
+        click(okButton(*dialog));
+    });
+    EXPECT_TRUE(dialog->found());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OkWhenTheSelectionGoes,
+                         ::testing::Values(dialogtest::Deselection::ctrlSpace,
+                                           dialogtest::Deselection::ctrlClick),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 struct ConfirmCase {
     const char* name;

@@ -245,6 +245,50 @@ TEST_F(LocationTest, CancelAfterEditingChangesNothing)
     EXPECT_EQ(settings.daylightSaving(), before.daylightSaving());
 }
 
+struct NoSelectionCase {
+    const char* name;
+    dialogtest::Deselection deselection;
+    bool enterInTheList; // else a click on OK City
+};
+
+void PrintTo(const NoSelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OkCityWithoutASelection : public LocationTest, public ::testing::WithParamInterface<NoSelectionCase> {};
+
+TEST_P(OkCityWithoutASelection, DoesNothing)
+{
+    const NoSelectionCase& c = GetParam();
+    settings.setLongitude("12:34");
+    const Settings before = settings;
+    LocationDialog dialog(&owner.client, cities.get(), &settings);
+    runModally(dialog, [&] {
+        dialogtest::deselect(list(dialog), c.deselection);
+        if (c.enterInTheList)
+            key(Qt::Key_Return);
+        else
+            click(button(dialog, 206));
+        apptest::pump();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 0);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(settings.cityName(), before.cityName());
+    EXPECT_EQ(settings.cityIndex(), before.cityIndex());
+    EXPECT_EQ(settings.longitudeText(), "12:34");
+    EXPECT_EQ(settings.latitudeText(), before.latitudeText());
+    EXPECT_EQ(settings.timeZoneText(), before.timeZoneText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OkCityWithoutASelection,
+    ::testing::Values(NoSelectionCase{"CtrlSpaceThenEnter", dialogtest::Deselection::ctrlSpace, true},
+                      NoSelectionCase{"CtrlClickThenEnter", dialogtest::Deselection::ctrlClick, true},
+                      NoSelectionCase{"CtrlSpaceThenOkCity", dialogtest::Deselection::ctrlSpace, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LocationTest, ADoubleClickOnALineTakesThatCity)
 {
     LocationDialog dialog(&owner.client, cities.get(), &settings);
@@ -353,6 +397,27 @@ TEST_F(LocationTest, HelpShowsTheDialogsPanelAndLeavesTheFocusWhereItWas)
         dialog.close();
     });
     EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(LocationTest, AMinimisedDialogComesBackAndStaysModal)
+{
+    const Settings before = settings;
+    LocationDialog dialog(&owner.client, cities.get(), &settings);
+    QWidget* frame = platform::widgetOf(&dialog);
+    runModally(dialog, [&] {
+        clickRow(list(dialog), 2);
+        // As the window manager minimises it.
+        frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+        EXPECT_TRUE(apptest::pumpUntil([&] { return !frame->isMinimized(); }, 3000));
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(platform::widgetOf(&owner.frame)->isEnabled());
+        QApplication::setActiveWindow(frame);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(settings.cityName(), before.cityName());
+    EXPECT_TRUE(platform::widgetOf(&owner.frame)->isEnabled());
 }
 
 } // namespace

@@ -169,10 +169,49 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PrintPreselection,
     ::testing::Values(PreselectionCase{"LastPrinterBeforeTheDefault", "Bravo", "Charlie", 1},
                       PreselectionCase{"LastPrinterGoneTakesTheDefault", "Gone", "Charlie", 2},
-                      PreselectionCase{"DefaultTextEndingInASemicolon", "", "Alpha;", 0},
+                      // The spooler's name is the queue's whole name: no queue here is "Alpha;".
+                      PreselectionCase{"ASemicolonBelongsToTheName", "", "Alpha;", -1},
                       PreselectionCase{"SemicolonAloneIsNoDefault", "", ";", -1},
                       PreselectionCase{"NamesCompareWithTheirCase", "bravo", "ALPHA", -1},
                       PreselectionCase{"NoLastAndNoDefault", "", "", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SemicolonCase {
+    const char* name;
+    std::vector<const char*> queueNames;
+    const char* defaultQueue;
+    int expected;
+};
+
+void PrintTo(const SemicolonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DefaultQueueNamedWithASemicolon : public PrintDialogTest,
+                                        public ::testing::WithParamInterface<SemicolonCase> {};
+
+TEST_P(DefaultQueueNamedWithASemicolon, IsPreselectedAndPrintsThere)
+{
+    const SemicolonCase& c = GetParam();
+    queues.clear();
+    for (const char* name : c.queueNames)
+        queues.push_back({name, "", "ipp://office/", "Office", IPrinterDriverData()});
+    defaultQueue = c.defaultQueue;
+    PrintDialog dialog(&owner.client, &settings);
+    EXPECT_EQ(dialog.selectedIndex(), c.expected);
+    EXPECT_TRUE(button(dialog, 1)->isEnabled());
+    runModally(dialog, [&] { key(Qt::Key_Return); });
+    ASSERT_EQ(recorder.jobs.size(), 1u);
+    EXPECT_EQ(recorder.jobs[0].queue, c.defaultQueue);
+    EXPECT_EQ(storedLastPrinter(), c.defaultQueue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultQueueNamedWithASemicolon,
+    ::testing::Values(SemicolonCase{"Alone", {"Office;"}, "Office;", 0},
+                      SemicolonCase{"BesideTheNameWithout", {"Office", "Office;"}, "Office;", 1},
+                      SemicolonCase{"TheNameWithoutBesideIt", {"Office;", "Office"}, "Office", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintDialogTest, ListsEachQueueByItsDescriptionOrElseItsName)

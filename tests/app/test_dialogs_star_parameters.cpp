@@ -110,8 +110,53 @@ INSTANTIATE_TEST_SUITE_P(Table, MagnitudeOnOk,
                                            OkCase{"HundredthsAreDropped", 655, 7, 1, 0, true, 650},
                                            OkCase{"OneTenthFainter", 600, 5, 3, 1, true, 610},
                                            OkCase{"DownToTheBrightestLimit", 210, 4, 4, -1, true, 200},
-                                           OkCase{"SevenWrapsToTwo", 700, 7, 1, 1, true, 200}),
+                                           OkCase{"SevenWrapsToTwo", 700, 7, 1, 1, true, 200},
+                                           // Outside the list: what is shown, the nearest end.
+                                           OkCase{"FarAboveTheListStoresSeven", 12345, 7, 1, 0, true, 700},
+                                           OkCase{"BelowTheListStoresTwo", 150, 7, 1, 0, true, 200},
+                                           OkCase{"NegativeStoresTwo", -250, 7, 1, 0, true, 200},
+                                           OkCase{"OneStepFromTheTopEnd", 12345, 7, 1, -1, true, 690}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ShownCase {
+    int magnitude; // from the profile, times 100
+    const char* shown;
+    const char* afterUp; // one step up from the shown entry
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.magnitude;
+}
+
+class ShownMagnitude : public StarParametersTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownMagnitude, IsTheNearestEntryOfTheList)
+{
+    const ShownCase& c = GetParam();
+    settings.setLimitingMagnitude(c.magnitude);
+    StarParametersDialog dialog(&owner.client, &settings);
+    EXPECT_EQ(field(dialog)->text(), c.shown);
+    QString stepped;
+    runModally(dialog, [&] {
+        field(dialog)->setFocus();
+        key(Qt::Key_Up);
+        stepped = field(dialog)->text();
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(stepped, c.afterUp);
+    EXPECT_EQ(settings.limitingMagnitude(), c.magnitude);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShownMagnitude,
+                         ::testing::Values(ShownCase{200, "2.0", "2.1"}, ShownCase{709, "7.0", "2.0"},
+                                           ShownCase{710, "7.0", "2.0"}, ShownCase{12345, "7.0", "2.0"},
+                                           ShownCase{199, "2.0", "2.1"}, ShownCase{0, "2.0", "2.1"},
+                                           ShownCase{-250, "2.0", "2.1"}),
+                         [](const auto& info) {
+                             const int m = info.param.magnitude;
+                             return (m < 0 ? "Minus" : "") + std::to_string(std::abs(m));
+                         });
 
 struct SliderCase {
     const char* name;

@@ -1,10 +1,12 @@
 // The real program on Xvfb as a user meets it: with a window manager (openbox, started and stopped by
 // the test) and without one. Placement saved and restored, full screen, the click that activates the
-// frame, and the double click.
+// frame, the double click, and help from a dialog; under openbox also a dialog minimised or closed from
+// the window manager.
 #include "end_to_end_support.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <regex>
 
@@ -40,6 +42,19 @@ std::string show(const std::optional<Geometry>& g)
         return "none";
     return std::to_string((*g)[0]) + "," + std::to_string((*g)[1]) + " " + std::to_string((*g)[2]) + "x" +
            std::to_string((*g)[3]);
+}
+
+// Minutes since midnight of the local time on a status line ("... Local time: 2026/12/21 9:05 PM").
+std::optional<int> localMinutes(const std::string& line)
+{
+    const std::string caption = "Local time: ";
+    const auto at = line.find(caption);
+    int hours = 0, minutes = 0;
+    char half[3] = {};
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at + caption.size(), "%*s %d:%d %2s", &hours, &minutes, half) != 3)
+        return std::nullopt;
+    return (hours % 12 + (std::string(half) == "PM" ? 12 : 0)) * 60 + minutes;
 }
 
 // The screen is 1024 by 768 (see XServer).
@@ -255,6 +270,34 @@ class WindowManagerEndToEnd : public EndToEnd, public ::testing::WithParamInterf
         xdotool((manager ? "windowactivate --sync " : "windowfocus --sync ") + window);
     }
 
+    // The first line of the topic the help window shows; empty when it is not open.
+    std::string helpTopic() const
+    {
+        for (const std::string& line : snapshot())
+            if (line.rfind("browser\t", 0) == 0)
+                return line.substr(8);
+        return {};
+    }
+
+    bool isDisabled(const std::string& title) const
+    {
+        const std::vector<std::string> lines = snapshot();
+        return std::find(lines.begin(), lines.end(), "disabled\t" + title) != lines.end();
+    }
+
+    bool isOpen(const std::string& title) const { return geometryOf(title).has_value(); }
+
+    // Opens a dialog from the main window's menu with `keys`; answers its X id once it is active.
+    std::string openDialog(const std::string& main, const std::string& keys, const std::string& title)
+    {
+        type(main, keys);
+        std::vector<std::string> dialogs;
+        EXPECT_TRUE(poll([&] { return (dialogs = windowsNamed("^" + title + "$")).size() == 1; }, 10s))
+            << "no dialog " << title;
+        EXPECT_TRUE(poll([&] { return activeTitle() == title; }, 10s)) << activeTitle();
+        return dialogs.size() == 1 ? dialogs[0] : std::string();
+    }
+
     std::unique_ptr<Process> manager;
 };
 
@@ -425,7 +468,144 @@ TEST_P(WindowManagerEndToEnd, UncoveringTheChartDrawsItAgain)
     EXPECT_TRUE(poll([&] { return paints() > before; }, 10s)) << "the uncovered chart was not drawn";
 }
 
+TEST_P(WindowManagerEndToEnd, HelpFromADialogFollowsLinksAndGoesAwayWhileTheDialogStaysModal)
+{
+    // The first start: the general help is open beside the main window before the dialog.
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(poll([&] { return helpTopic() == "Orlamber"; })) << helpTopic();
+    activate(main);
+    const std::string title = "Orlamber - Set star parameters";
+    const std::string dialog = openDialog(main, "alt+s s", title);
+    ASSERT_FALSE(dialog.empty());
+
+    type(dialog, "F1");
+    ASSERT_TRUE(poll([&] { return helpTopic() == "Stars dialog"; }, 10s)) << helpTopic();
+    EXPECT_FALSE(isDisabled("Orlamber Help"));
+    EXPECT_TRUE(isDisabled("Orlamber"));
+    const std::vector<std::string> helps = windowsNamed("^Orlamber Help$");
+    ASSERT_EQ(helps.size(), 1u);
+    // The topic's one link, by the keyboard; Back; the link again.
+    type(helps[0], "Tab Return");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Save preferences"; }, 10s)) << helpTopic();
+    type(helps[0], "BackSpace");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Stars dialog"; }, 10s)) << helpTopic();
+    type(helps[0], "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen("Orlamber Help"); }, 10s)) << "Esc left the help open";
+
+    // The dialog still runs: the chart takes no key, the dialog takes Esc.
+    EXPECT_TRUE(isOpen(title));
+    const std::string view = statusLine();
+    type(main, "Down");
+    EXPECT_TRUE(holds([&] { return statusLine() == view; }, 700ms)) << statusLine();
+    type(dialog, "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "the dialog is still open";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+
+    // Afterwards help from the main window as before.
+    activate(main);
+    type(main, "F1");
+    EXPECT_TRUE(poll([&] { return helpTopic() == "Orlamber"; }, 10s)) << helpTopic();
+    type(helps[0], "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen("Orlamber Help"); }, 10s));
+    type(main, "Down");
+    EXPECT_TRUE(poll([&] { return statusLine() != view; }, 10s)) << "the chart takes no key";
+}
+
 INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowManagerEndToEnd, ::testing::Values(Manager::none, Manager::openbox),
+                         [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
+
+// What only a window manager does to a dialog: minimise it, close it.
+class DialogUnderAWindowManager : public WindowManagerEndToEnd {
+  protected:
+    // The window states (WM_STATE) of `window` from now on, as xprop reports them: "Normal", "Iconic".
+    class StateWatch {
+      public:
+        StateWatch(const fs::path& file, const std::string& display, const std::string& window)
+            : file_(file),
+              spy_({"sh", "-c", "exec xprop -spy -id " + window + " WM_STATE >'" + file_.string() + "'"},
+                   {"DISPLAY=" + display}, fs::path())
+        {
+        }
+        std::vector<std::string> states() const
+        {
+            std::ifstream in(file_);
+            std::vector<std::string> seen;
+            for (std::string line; std::getline(in, line);)
+                if (const auto at = line.find("window state: "); at != std::string::npos)
+                    seen.push_back(line.substr(at + 14));
+            return seen;
+        }
+
+      private:
+        fs::path file_;
+        Process spy_;
+    };
+
+    bool isMapped(const std::string& window) const
+    {
+        const std::vector<std::string> visible = windowsNamed(".*");
+        return std::find(visible.begin(), visible.end(), window) != visible.end();
+    }
+};
+
+TEST_P(DialogUnderAWindowManager, AMinimisedDialogComesBackAtOnceStillModal)
+{
+    writeProfile("");
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    activate(main);
+    const std::string title = "Orlamber - Set location";
+    const std::string dialog = openDialog(main, "alt+s l", title);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_TRUE(waitForLine("label\tLat:"));
+
+    StateWatch watch(scratch.path() / "states.txt", x.display(), dialog);
+    ASSERT_TRUE(poll([&] { return watch.states() == std::vector<std::string>{"Normal"}; }, 10s));
+    xdotool("windowminimize " + dialog);
+    // Minimised, and back: two changes of the state (under load xprop may read both as the last one).
+    std::vector<std::string> states;
+    EXPECT_TRUE(poll(
+        [&] {
+            states = watch.states();
+            return states.size() >= 3 && states.back() == "Normal";
+        },
+        10s))
+        << "the dialog did not come back: " << ::testing::PrintToString(states);
+    EXPECT_TRUE(holds([&] { return isMapped(dialog) && isOpen(title); }, 700ms)) << "the dialog is gone";
+    // Still modal: the main window takes no input, the dialog takes its keys.
+    EXPECT_TRUE(isDisabled("Orlamber"));
+    EXPECT_TRUE(poll([&] { return activeTitle() == title; }, 10s)) << activeTitle();
+    type(dialog, "Escape");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "Esc did not reach the dialog";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+}
+
+TEST_P(DialogUnderAWindowManager, AltF4OnADialogIsCancelAndStoresNothing)
+{
+    writeProfile("");
+    const std::string main = startAndWait();
+    ASSERT_FALSE(main.empty());
+    activate(main);
+    const std::string title = "Orlamber - Set location";
+    const std::string dialog = openDialog(main, "alt+s l", title);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_TRUE(waitForLine("label\tLat:"));
+    const std::optional<int> before = localMinutes(waitForLine("label\tAlt = ").value_or(""));
+    ASSERT_TRUE(before);
+
+    // The next city lies in time zone -3, four hours from the default site's -7: OK would move the clock.
+    type(dialog, "Down alt+F4");
+    EXPECT_TRUE(poll([&] { return !isOpen(title); }, 10s)) << "the window manager did not close the dialog";
+    EXPECT_TRUE(poll([&] { return !isDisabled("Orlamber"); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    const std::optional<int> after = localMinutes(waitForLine("label\tAlt = ").value_or(""));
+    ASSERT_TRUE(after);
+    // A minute may pass meanwhile.
+    EXPECT_LE(((*after - *before) % 1440 + 1440) % 1440, 2) << *before << " then " << *after;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, DialogUnderAWindowManager, ::testing::Values(Manager::openbox),
                          [](const ::testing::TestParamInfo<Manager>& info) { return nameOf(info.param); });
 
 } // namespace

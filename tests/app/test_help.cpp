@@ -1,6 +1,8 @@
+#include "app/dialogs/star_parameters_dialog.hpp"
 #include "app/main_window.hpp"
 #include "app_test_support.hpp"
 #include "astronomy/city_list.hpp"
+#include "dialog_test_support.hpp"
 #include "platform/icanvas.hpp"
 #include "platform/iexception.hpp"
 #include "platform/ihelp_window.hpp"
@@ -344,6 +346,56 @@ TEST_F(HelpTest, BackReturnsThroughTheTopicsShownBefore)
     apptest::pressKey(viewer, Qt::Key_Backspace);
     EXPECT_EQ(help->currentPanel(), 100u);
     EXPECT_TRUE(browser->toPlainText().startsWith("Orlamber"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(HelpTest, HelpFromAModalDialogTakesLinksBackAndEscWhileTheMainWindowStaysDisabled)
+{
+    // Open before the dialog, as at the first start.
+    help->show(100UL);
+    ASSERT_NE(helpBrowser(), nullptr);
+    QWidget* viewer = helpBrowser()->window();
+    QWidget* frame = platform::widgetOf(window.get());
+    StarParametersDialog dialog(&window->chartWindow(), &settings);
+    dialogtest::runModally(dialog, [&] {
+        dialogtest::key(Qt::Key_F1);
+        pump();
+        EXPECT_EQ(help->currentPanel(), 380u);
+        EXPECT_FALSE(frame->isEnabled()) << "the main window takes input beside the dialog";
+        EXPECT_TRUE(viewer->isEnabled());
+
+        QApplication::setActiveWindow(viewer);
+        pump();
+        // Tab to the panel's link, Enter follows it.
+        dialogtest::key(Qt::Key_Tab);
+        dialogtest::key(Qt::Key_Return);
+        EXPECT_EQ(help->currentPanel(), 103u);
+        apptest::pressKey(viewer, Qt::Key_Backspace);
+        EXPECT_EQ(help->currentPanel(), 380u);
+        emit helpBrowser()->anchorClicked(QUrl("panel:103"));
+        dialogtest::click(backButton());
+        EXPECT_EQ(help->currentPanel(), 380u);
+        apptest::pressKey(viewer, Qt::Key_Escape);
+        EXPECT_FALSE(help->isShowing());
+
+        // The dialog is still running and takes its own keys.
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_FALSE(frame->isEnabled());
+        QApplication::setActiveWindow(platform::widgetOf(&dialog));
+        dialogtest::key(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.result());
+    EXPECT_TRUE(frame->isEnabled());
+
+    // From the main window as before.
+    QApplication::setActiveWindow(frame);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(platform::widgetOf(&window->chartWindow()), &f1);
+    EXPECT_EQ(help->currentPanel(), 100u);
+    EXPECT_TRUE(viewer->isEnabled());
+    QApplication::setActiveWindow(viewer);
+    apptest::pressKey(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(help->isShowing());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -149,6 +149,15 @@ bool FindListHandler::selected(IControlEvent& event)
     return true;
 }
 
+bool FindListHandler::deselected(IControlEvent& event)
+{
+    auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
+    if (!dialog || event.controlId() != objectListId)
+        return false;
+    dialog->okButton->disable();
+    return true;
+}
+
 bool FindListHandler::enter(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());

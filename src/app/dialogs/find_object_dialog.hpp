@@ -22,9 +22,11 @@ class FindCommandHandler : public ICommandHandler {
 };
 
 // A selection enables OK; Enter or a double click on a line presses it.
+// OK is enabled only while a line is selected.
 class FindListHandler : public ISelectHandler {
   protected:
     bool selected(IControlEvent& event) override;
+    bool deselected(IControlEvent& event) override;
     bool enter(IControlEvent& event) override;
 };
 

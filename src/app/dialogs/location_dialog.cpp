@@ -114,6 +114,9 @@ IString LocationDialog::selectedLine() const
 
 void LocationDialog::okCity()
 {
+    // Ctrl+Space or a Ctrl+click leaves no line selected: there is no city to take.
+    if (selectedIndex() == IListBox::notFound)
+        return;
     const IString line = selectedLine();
     settings->setCityName(cityNameText(line));
     settings->setCityIndex(selectedIndex());

@@ -1,6 +1,6 @@
 #pragma once
 // Set, Location...: the observing site, picked from the city list or typed as coordinates, written
-// into the live settings on OK City or OK Coordinates.
+// into the live settings on OK City (nothing while no line of the list is selected) or OK Coordinates.
 #include "app/dialogs/centered_dialog.hpp"
 #include "platform/icheck_box.hpp"
 #include "platform/icontrol_handlers.hpp"

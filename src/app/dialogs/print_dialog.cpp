@@ -19,16 +19,6 @@ PrintDialog* dialogOf(IEvent& event)
     return dynamic_cast<PrintDialog*>(event.window());
 }
 
-// The system's default queue as the dialog compares it: a text of two characters or more loses a
-// trailing ";", so that ";" alone names no queue.
-IString defaultQueueText()
-{
-    IString text = ISpooler::defaultQueue();
-    if (text.size() >= 2 && text.back() == ';')
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
@@ -40,7 +30,8 @@ PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     queueList = new IListBox(queueListId, this);
     jobPropertiesButton = new IPushButton(jobPropertiesId, this);
 
-    const IString defaultQueue = defaultQueueText();
+    // The spooler gives its default queue by the queue's whole name: one named "Office;" matches as it is.
+    const IString defaultQueue = ISpooler::defaultQueue();
     lastPrinterName = settings->lastPrinter();
     queueInfo = ISpooler::queues();
 

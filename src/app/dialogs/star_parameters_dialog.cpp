@@ -6,6 +6,8 @@
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
+#include <algorithm>
+
 namespace {
 
 using namespace resources;
@@ -57,12 +59,11 @@ StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSetting
 
     for (int n = brightestTenths; n <= faintestTenths; ++n)
         magnitudeSpin->addAsLast(tenthsText(n));
-    // The hundredths are dropped: 655 shows 6.5. The arrows step on from the magnitude shown.
-    const int m = settings->limitingMagnitude();
-    const int shownTenths = m / 10;
-    if (shownTenths >= brightestTenths && shownTenths <= faintestTenths)
-        magnitudeSpin->setCurrent(shownTenths - brightestTenths);
-    magnitudeSpin->setText(IString{digit(m / 100), '.', digit((m % 100) / 10)});
+    // The hundredths are dropped: 655 shows 6.5. A magnitude outside the list (from the profile) shows the
+    // nearest end, which OK then stores. The arrows step on from the magnitude shown.
+    const int shownTenths = std::clamp(settings->limitingMagnitude() / 10, brightestTenths, faintestTenths);
+    magnitudeSpin->setCurrent(shownTenths - brightestTenths);
+    magnitudeSpin->setText(tenthsText(shownTenths));
 
     brightestSlider->moveArmToTick(sliderPosition(settings->brightestStarSize()));
     dimmestSlider->moveArmToTick(sliderPosition(settings->dimmestStarSize()));

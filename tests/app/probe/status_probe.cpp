@@ -3,17 +3,20 @@
 // process can read the status line. The program itself knows nothing of it.
 //
 // One line per visible top-level window: "window<TAB>title<TAB>x y width height" (Qt coordinates,
-// frame included), one per visible label: "label<TAB>text", one for the active window, if any:
-// "active<TAB>title", and, once the chart of the main window has shown its first frame (anything but
-// the black background), "firstframe<TAB>t" with t the steady clock's nanoseconds (CLOCK_MONOTONIC,
-// comparable with other processes), and from then on "chartpaints<TAB>n", the paint events of the
-// chart since.
+// frame included), and for those that take no input also "disabled<TAB>title"; one per visible label:
+// "label<TAB>text"; one per visible text browser (the help) with the first line of what it shows:
+// "browser<TAB>text"; one for the active window, if any: "active<TAB>title"; and, once the chart of the
+// main window has shown its first frame (anything but the black background), "firstframe<TAB>t" with t
+// the steady clock's nanoseconds (CLOCK_MONOTONIC, comparable with other processes), and from then on
+// "chartpaints<TAB>n", the paint events of the chart since.
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -83,10 +86,15 @@ void writeSnapshot(const QString& path)
                     .arg(g.y())
                     .arg(g.width())
                     .arg(g.height());
+        if (!w->isEnabled())
+            text += QStringLiteral("disabled\t%1\n").arg(w->windowTitle());
     }
-    for (QWidget* w : QApplication::allWidgets())
+    for (QWidget* w : QApplication::allWidgets()) {
         if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
             text += QStringLiteral("label\t%1\n").arg(label->text());
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+            text += QStringLiteral("browser\t%1\n").arg(browser->document()->firstBlock().text());
+    }
     if (QWidget* active = QApplication::activeWindow())
         text += QStringLiteral("active\t%1\n").arg(active->windowTitle());
     if (firstFrameAt != 0)
