@@ -4,7 +4,6 @@
 #include "platform/qt/screen.hpp"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <mutex>
 
 namespace {
@@ -27,10 +26,8 @@ void IAlarm::sound(int style)
             return;
         }
     }
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    // The window system's connection belongs to the user-interface thread.
+    // The window system's connection belongs to the user-interface thread; without an application object
+    // there is neither.
     if (platform::isUserInterfaceThread())
         QApplication::beep();
     else

@@ -17,11 +17,21 @@ struct IThread::Control {
     IThreadId id;
     bool started = false;
     bool finished = false;
+    // The owner's side only: joined once the function has finished, detached when the IThread goes first.
+    std::mutex joinMutex;
+    std::thread thread;
 };
 
 IThread::IThread() = default;
 
-IThread::~IThread() = default;
+IThread::~IThread()
+{
+    if (!control_)
+        return;
+    std::lock_guard joinLock(control_->joinMutex);
+    if (control_->thread.joinable())
+        control_->thread.detach();
+}
 
 bool IThread::start(std::unique_ptr<IThreadFn> fn)
 {
@@ -44,7 +54,7 @@ bool IThread::start(std::unique_ptr<IThreadFn> fn)
             }
             control->changed.notify_all();
         });
-        thread.detach();
+        control->thread = std::move(thread);
     } catch (const std::system_error&) {
         return false;
     }
@@ -76,11 +86,17 @@ bool IThread::waitForCompletion(long timeoutMs) const
         return false;
     std::unique_lock lock(control_->mutex);
     auto finished = [this] { return control_->finished; };
-    if (timeoutMs < 0) {
+    if (timeoutMs < 0)
         control_->changed.wait(lock, finished);
-        return true;
-    }
-    return control_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
+    else if (!control_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished))
+        return false;
+    lock.unlock();
+    // The thread's own end as well, where the libraries' thread-local data goes (Qt's among them): a
+    // thread still ending there as the process tears those libraries down crashes it.
+    std::lock_guard joinLock(control_->joinMutex);
+    if (control_->thread.joinable())
+        control_->thread.join();
+    return true;
 }
 
 IThreadId IThread::currentId()

@@ -42,8 +42,9 @@ class IThread {
     // The started thread's id; invalid before start.
     IThreadId id() const;
 
-    // Waits until the thread has finished its function: false when `timeoutMs` (-1: no limit) ran out first
-    // or nothing was started. Safe to call from any thread except the started one.
+    // Waits until the thread has finished its function, and then until the thread itself has ended: false
+    // when `timeoutMs` (-1: no limit) ran out before the function finished, or nothing was started. Safe to
+    // call from any thread except the started one.
     bool waitForCompletion(long timeoutMs = -1) const;
 
     // The calling thread's id.

@@ -161,6 +161,27 @@ TEST(Thread, RunsItsFunctionOnAThreadOfItsOwnAndThenDeletesIt)
     EXPECT_NE(ranOn, IThread::currentId().value);
 }
 
+TEST(Thread, WaitingForCompletionAlsoWaitsForTheThreadsEndWhereItsThreadLocalDataGoes)
+{
+    // Ended only after the function has returned; it takes a little while, as libraries' data may.
+    struct EndsLast {
+        std::atomic<int>* ended;
+        ~EndsLast()
+        {
+            IEventSemaphore().wait(20);
+            *ended = 1;
+        }
+    };
+    std::atomic<int> ended = 0;
+    IThread thread;
+    ASSERT_TRUE(thread.start(fn([&] {
+        thread_local EndsLast endsLast{&ended};
+        (void)endsLast;
+    })));
+    EXPECT_TRUE(thread.waitForCompletion(safety));
+    EXPECT_EQ(ended, 1);
+}
+
 TEST(Thread, ADroppedThreadRunsOnToItsEnd)
 {
     IEventSemaphore go, deleted;

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -167,6 +168,67 @@ TEST(Windows, SendFromAnotherThreadWaitsForTheResult)
 
     // On the user-interface thread a send runs at once.
     EXPECT_EQ(window.sendEvent(testMessage, 5).asUnsignedLong(), 10u);
+}
+
+// Meant for ThreadSanitizer too: another thread posts while this one posts to Qt and runs the loop; a
+// hand-over that the checker cannot follow fails the run. The rounds are paced by relaxed atomics, which
+// give the checker no order of their own between the threads.
+TEST(HandOver, AnotherThreadsMessagesArriveInOrderAndBeforeAPaintAskedForLater)
+{
+    ShownFrame shown;
+    Recorder recorder;
+    recorder.handleEventsFor(&shown.canvas);
+    const IWindowHandle handle = shown.canvas.handle();
+    constexpr unsigned long rounds = 300;
+
+    std::atomic<unsigned long> round{0}, queued{0};
+    std::thread other([&] {
+        for (unsigned long n = 0; n < rounds; ++n) {
+            while (round.load(std::memory_order_relaxed) <= n)
+                std::this_thread::yield();
+            EXPECT_TRUE(handle.postEvent(testMessage, n));
+            queued.store(n + 1, std::memory_order_relaxed);
+        }
+    });
+    // A failed round lets the other thread run out.
+    struct Joined {
+        std::thread& thread;
+        std::atomic<unsigned long>& round;
+        ~Joined()
+        {
+            round = ULONG_MAX;
+            thread.join();
+        }
+    } joined{other, round};
+
+    QObject bystander;
+    for (unsigned long n = 0; n < rounds; ++n) {
+        // Events of this thread's own in Qt's list, where an event posted through Qt from the other
+        // thread would meet them.
+        QCoreApplication::postEvent(&bystander, new QEvent(QEvent::User), Qt::LowEventPriority);
+        QCoreApplication::postEvent(&bystander, new QEvent(QEvent::User));
+        round.store(n + 1, std::memory_order_relaxed);
+        while (queued.load(std::memory_order_relaxed) <= n)
+            std::this_thread::yield();
+
+        const std::size_t from = recorder.seen.size();
+        shown.canvas.refresh();
+        const auto paint = [&] {
+            return std::find_if(recorder.seen.begin() + static_cast<std::ptrdiff_t>(from),
+                                recorder.seen.end(),
+                                [](const Recorder::Seen& seen) { return seen.id == WM_PAINT; });
+        };
+        ASSERT_TRUE(pumpUntil([&] { return paint() != recorder.seen.end(); })) << "round " << n;
+        // The message of the round arrived before the paint, after all earlier ones.
+        std::vector<unsigned long> messages;
+        for (auto it = recorder.seen.begin(); it != paint(); ++it)
+            if (it->id == testMessage)
+                messages.push_back(it->parameter1);
+        ASSERT_EQ(messages.size(), n + 1) << "round " << n;
+        EXPECT_EQ(messages.back(), n);
+    }
+    for (const auto& seen : recorder.seen)
+        EXPECT_EQ(seen.thread, std::this_thread::get_id());
 }
 
 // --- the mouse ---

@@ -6,64 +6,81 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QThread>
+#include <QSocketNotifier>
+#include <atomic>
+#include <cstdint>
 #include <deque>
-#include <memory>
 #include <mutex>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform::cross_thread {
 
 namespace {
 
-// Lives on the user-interface thread and runs there what is queued for the windows.
+// What outlives the application objects: work queued while one is torn down waits for the next.
+struct Shared {
+    std::mutex mutex;
+    std::deque<Task> queue;   // under mutex
+    bool wakePosted = false;  // under mutex: a wake-up event is posted to the router
+    bool wakeWritten = false; // under mutex: the eventfd was written since the router last read it
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The application object's thread; no thread while there is no application object.
+    std::atomic<std::thread::id> userInterfaceThread;
+
+    // Under mutex.
+    void writeWake()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+};
+
+Shared& shared()
+{
+    // Never destroyed: other threads may queue until the process ends.
+    static Shared* instance = new Shared;
+    return *instance;
+}
+
+// One for each application object, on its thread: runs the queue when a wake-up arrives, as a posted
+// event (work queued on this thread, which thus keeps its place among the posted paints) or as the
+// eventfd's readiness (work queued on other threads, which never call into Qt to hand it over).
 class Router : public QObject {
   public:
-    using Task = std::function<void()>;
+    Router() : notifier_(shared().wakeFd, this) {}
 
-    // Any thread.
-    void enqueue(Task task)
-    {
-        QEvent* wake = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
-            if (!wakePending_) {
-                wakePending_ = true;
-                wake = takeWakeEvent();
-            }
-        }
-        if (wake)
-            QCoreApplication::postEvent(this, wake);
-    }
+    // Under shared().mutex.
+    void postWake() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
 
-    // User-interface thread: the wake-up event for the next hand-over is made here, so that no event
-    // is made on one thread and deleted by Qt on another, where thread checkers see no order between them.
-    void prepareWakeEvent()
-    {
-        std::lock_guard lock(mutex_);
-        if (!spareWake_)
-            spareWake_ = std::make_unique<QEvent>(QEvent::User);
-    }
-
-    void moveWakerToThread(QThread* thread) { paintWaker_.moveToThread(thread); }
-
-    // User-interface thread: a WM_PAINT for `target`, once the other queued messages are handled.
+    // A WM_PAINT for `target`, once the other queued messages are handled.
     void schedulePaint(IWindowHandle target)
     {
         paints_.push_back(target);
-        QCoreApplication::postEvent(&paintWaker_, new QEvent(QEvent::User), Qt::LowEventPriority);
+        QCoreApplication::postEvent(&paintWaker_, new QEvent(PaintWaker::firstTry), Qt::LowEventPriority);
     }
 
   protected:
-    void customEvent(QEvent*) override
+    void customEvent(QEvent*) override { run(Wake::posted); }
+
+  private:
+    enum class Wake { posted, written };
+
+    void run(Wake wake)
     {
+        Shared& s = shared();
         std::deque<Task> batch;
         {
-            std::lock_guard lock(mutex_);
-            batch.swap(queue_);
-            wakePending_ = false;
-            if (!spareWake_)
-                spareWake_ = std::make_unique<QEvent>(QEvent::User);
+            std::lock_guard lock(s.mutex);
+            if (wake == Wake::posted) {
+                s.wakePosted = false;
+            } else {
+                std::uint64_t count;
+                [[maybe_unused]] const ssize_t got = ::read(s.wakeFd, &count, sizeof count);
+                s.wakeWritten = false;
+            }
+            batch.swap(s.queue);
         }
         while (!batch.empty()) {
             Task task = std::move(batch.front());
@@ -78,41 +95,71 @@ class Router : public QObject {
         }
     }
 
-  private:
-    // Under mutex_: the prepared wake-up event, or a new one before the first was prepared.
-    QEvent* takeWakeEvent()
-    {
-        if (spareWake_)
-            return spareWake_.release();
-        return new QEvent(QEvent::User);
-    }
-
     void requeue(std::deque<Task>& rest)
     {
-        QEvent* wake = nullptr;
+        Shared& s = shared();
+        std::lock_guard lock(s.mutex);
+        s.queue.insert(s.queue.begin(), std::make_move_iterator(rest.begin()),
+                       std::make_move_iterator(rest.end()));
+        wakeForQueued();
+    }
+
+    // The eventfd's readiness arrives as an event, so that what a task throws takes the way of a
+    // posted event's: through the application's notify.
+    class Notifier : public QSocketNotifier {
+      public:
+        Notifier(int fd, Router* router) : QSocketNotifier(fd, QSocketNotifier::Read, router), router_(router)
         {
-            std::lock_guard lock(mutex_);
-            queue_.insert(queue_.begin(), std::make_move_iterator(rest.begin()),
-                          std::make_move_iterator(rest.end()));
-            if (!queue_.empty() && !wakePending_) {
-                wakePending_ = true;
-                wake = takeWakeEvent();
-            }
         }
-        if (wake)
-            QCoreApplication::postEvent(this, wake);
+
+      protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::SockAct)
+                return QSocketNotifier::event(event);
+            router_->run(Wake::written);
+            return true;
+        }
+
+      private:
+        Router* router_;
+    };
+
+    // Under shared().mutex: whether work is queued, and then a wake-up posted for it.
+    bool wakeForQueued()
+    {
+        Shared& s = shared();
+        if (s.queue.empty())
+            return false;
+        if (!s.wakePosted) {
+            s.wakePosted = true;
+            postWake();
+        }
+        return true;
     }
 
     // One wake-up per scheduled paint, at low priority.
     class PaintWaker : public QObject {
       public:
+        static constexpr QEvent::Type firstTry = QEvent::User;
+        static constexpr QEvent::Type secondTry = QEvent::Type(QEvent::User + 1);
+
         explicit PaintWaker(Router* router) : router_(router) {}
 
       protected:
-        void customEvent(QEvent*) override
+        void customEvent(QEvent* event) override
         {
             if (router_->paints_.empty())
                 return;
+            if (event->type() == firstTry) {
+                // Work that other threads queued, which no posted event stands for, goes first, as
+                // what this thread queued does; once, so that a busy thread cannot hold the paint off.
+                std::lock_guard lock(shared().mutex);
+                if (router_->wakeForQueued()) {
+                    QCoreApplication::postEvent(this, new QEvent(secondTry), Qt::LowEventPriority);
+                    return;
+                }
+            }
             const IWindowHandle target = router_->paints_.front();
             router_->paints_.pop_front();
             if (IWindow* window = IWindow::windowWithHandle(target))
@@ -123,56 +170,82 @@ class Router : public QObject {
         Router* router_;
     };
 
-    std::mutex mutex_;
-    std::deque<Task> queue_;
-    bool wakePending_ = false;
-    std::unique_ptr<QEvent> spareWake_;
+    Notifier notifier_;
     std::deque<IWindowHandle> paints_;
     PaintWaker paintWaker_{this};
 };
 
-std::mutex routerMutex;
+// The current application object's router; only its thread touches this.
 Router* routerInstance = nullptr;
 
-Router* router()
+void stopRouter()
 {
-    std::lock_guard lock(routerMutex);
-    if (!routerInstance) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return nullptr;
-        // Never destroyed: messages may be posted until the process ends.
-        routerInstance = new Router;
-        routerInstance->moveToThread(app->thread());
-        routerInstance->moveWakerToThread(app->thread());
+    Shared& s = shared();
+    s.userInterfaceThread.store(std::thread::id());
+    // Its posted wake-ups and paints go with it.
+    delete routerInstance;
+    routerInstance = nullptr;
+    std::lock_guard lock(s.mutex);
+    s.wakePosted = false;
+    if (!s.queue.empty() && !s.wakeWritten) {
+        // For the next application object's router.
+        s.wakeWritten = true;
+        s.writeWake();
     }
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        routerInstance->prepareWakeEvent();
-    return routerInstance;
+}
+
+// Called by each application object's constructor, on its thread.
+void startRouter()
+{
+    Shared& s = shared();
+    if (s.wakeFd < 0)
+        qFatal("No eventfd for the hand-over to the user-interface thread");
+    routerInstance = new Router;
+    s.userInterfaceThread.store(std::this_thread::get_id());
+    // Post routines are called once, by the destructor of the application object they were added for.
+    qAddPostRoutine(stopRouter);
 }
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(startRouter)
+
 bool available()
 {
-    return router() != nullptr;
+    return shared().userInterfaceThread.load() != std::thread::id();
+}
+
+bool onUserInterfaceThread()
+{
+    return shared().userInterfaceThread.load() == std::this_thread::get_id();
 }
 
 bool enqueue(Task task)
 {
-    Router* r = router();
-    if (!r)
+    Shared& s = shared();
+    const std::thread::id userInterfaceThread = s.userInterfaceThread.load();
+    if (userInterfaceThread == std::thread::id())
         return false;
-    r->enqueue(std::move(task));
+    const bool here = userInterfaceThread == std::this_thread::get_id();
+    std::lock_guard lock(s.mutex);
+    s.queue.push_back(std::move(task));
+    if (here) {
+        if (!s.wakePosted) {
+            s.wakePosted = true;
+            routerInstance->postWake();
+        }
+    } else if (!s.wakePosted && !s.wakeWritten) {
+        s.wakeWritten = true;
+        s.writeWake();
+    }
     return true;
 }
 
 bool schedulePaint(IWindowHandle target)
 {
-    Router* r = router();
-    if (!r)
+    if (!onUserInterfaceThread())
         return false;
-    r->schedulePaint(target);
+    routerInstance->schedulePaint(target);
     return true;
 }
 

@@ -1,16 +1,17 @@
 #include "platform/qt/screen.hpp"
 
+#include "platform/qt/cross_thread_queue.hpp"
+
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <cmath>
 
 namespace platform {
 
 bool isUserInterfaceThread()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && app->thread() == QThread::currentThread();
+    // Asked by other threads too, which must not call into Qt for it.
+    return cross_thread::onUserInterfaceThread();
 }
 
 QRect desktopGeometry()

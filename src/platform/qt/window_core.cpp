@@ -49,8 +49,6 @@ QImage screenImageOf(const IWindow* window)
 
 WindowCore::WindowCore(QWidget* widget) : widget_(widget), caps_(queryScreenCaps())
 {
-    // The queue is made, and its first wake-up prepared, on the thread that makes the windows.
-    cross_thread::available();
     if (!widget)
         return;
     if (auto* bridge = dynamic_cast<BridgeBase*>(widget))
@@ -152,12 +150,8 @@ void WindowCore::scheduleScreenUpdate()
 void WindowCore::invalidate(const QRegion& region)
 {
     invalid_ += region;
-    if (!paintScheduled_ && window_) {
-        if (cross_thread::available()) {
-            paintScheduled_ = true;
-            cross_thread::schedulePaint(window_->handle());
-        }
-    }
+    if (!paintScheduled_ && window_)
+        paintScheduled_ = cross_thread::schedulePaint(window_->handle());
 }
 
 void WindowCore::deliverPaint()
