@@ -291,79 +291,6 @@ struct CircleRows {
     int radius() const { return static_cast<int>(outer.size()) - 1; }
 };
 
-// What an area is made of on one row: the spans inside by the even-odd rule, the pels of its edges (which
-// belong to it) and, over both, the pels of its boundary.
-inline constexpr std::uint8_t insidePels = 1, boundaryPels = 2;
-
-// An edge of an area that is not horizontal, from its lower end.
-struct AreaEdge {
-    int loY;
-    int hiY;
-    int loX;
-    int dx;
-    int dy;
-};
-
-// Pels xa..xb of row y, of one kind.
-struct PelRun {
-    int y;
-    int xa;
-    int xb;
-    std::uint8_t kind;
-};
-
-struct Span {
-    int a;
-    int b;
-};
-
-// Collects the pels of lines as runs: a line of a gentle slope gives a few runs per row, not a pel each.
-class RunCollector {
-  public:
-    explicit RunCollector(std::vector<PelRun>& runs) : runs_(runs) {}
-    ~RunCollector() { flush(); }
-    void add(int x, int y, std::uint8_t kind)
-    {
-        if (open_ && run_.y == y && run_.kind == kind) {
-            if (x >= run_.xa - 1 && x <= run_.xb + 1) {
-                run_.xa = std::min(run_.xa, x);
-                run_.xb = std::max(run_.xb, x);
-                return;
-            }
-        }
-        flush();
-        run_ = {y, x, x, kind};
-        open_ = true;
-    }
-
-  private:
-    void flush()
-    {
-        if (open_)
-            runs_.push_back(run_);
-        open_ = false;
-    }
-    std::vector<PelRun>& runs_;
-    PelRun run_{};
-    bool open_ = false;
-};
-
-// Sorts the spans and joins those that overlap or touch.
-inline void normalise(std::vector<Span>& spans)
-{
-    if (spans.size() < 2)
-        return;
-    std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) { return l.a < r.a; });
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < spans.size(); ++i) {
-        if (spans[i].a <= spans[kept].b + 1)
-            spans[kept].b = std::max(spans[kept].b, spans[i].b);
-        else
-            spans[++kept] = spans[i];
-    }
-    spans.resize(kept + 1);
-}
-
 inline int pelWidth(int lineWidth)
 {
     return std::max(1, (lineWidth + 0x8000) >> 16);
@@ -382,13 +309,13 @@ inline IPoint toDevice(const IPresentationSpace& ps, IPoint p)
             clampCoordinate(static_cast<long long>(p.y) + t.y)};
 }
 
-// Draws one line with the current line attributes through `out(x, y)` for every pel that is on.
+// Draws one line of `lineType` and `lineWidth` through `out(x, y)` for every pel that is on.
 template <typename Out>
-void strokeLine(const IPresentationSpace& ps, long long& patternStep, IPoint a, IPoint b, bool skipFirst,
+void strokeLine(int lineType, int lineWidth, long long& patternStep, IPoint a, IPoint b, bool skipFirst,
                 bool skipLast, const Clip& clip, Out out)
 {
-    const std::uint8_t mask = lineTypeMask(ps.lineType());
-    const int width = pelWidth(ps.lineWidth());
+    const std::uint8_t mask = lineTypeMask(lineType);
+    const int width = pelWidth(lineWidth);
     const int before = (width - 1) / 2;
     const int after = width / 2;
     // Stamps of a thick line run across the longer axis, so the clip of that axis still holds for them.
@@ -409,6 +336,14 @@ void strokeLine(const IPresentationSpace& ps, long long& patternStep, IPoint a, 
             }
         });
     patternStep += counted;
+}
+
+// Draws one line with the current line attributes of `ps`.
+template <typename Out>
+void strokeLine(const IPresentationSpace& ps, long long& patternStep, IPoint a, IPoint b, bool skipFirst,
+                bool skipLast, const Clip& clip, Out out)
+{
+    strokeLine(ps.lineType(), ps.lineWidth(), patternStep, a, b, skipFirst, skipLast, clip, out);
 }
 
 } // namespace platform::raster

@@ -40,9 +40,11 @@ long long solidThinLine(const Surface& s, IPoint a, IPoint b, bool skipFirst, st
 
 } // namespace
 
-ImagePresentationSpace::ImagePresentationSpace(QImage& target)
+ImagePresentationSpace::ImagePresentationSpace(QImage& target, platform::raster::AreaFill* areas)
     : image_(&target), impl_(std::make_unique<Impl>())
 {
+    if (areas)
+        impl_->areas = areas;
     if (image_->format() != QImage::Format_RGB32)
         image_->convertTo(QImage::Format_RGB32);
     impl_->width = image_->width();
@@ -302,33 +304,6 @@ void ImagePresentationSpace::beginArea(int flags)
 
 namespace {
 
-// The pels of an area, row by row of its region: the spans of its boundary, and the spans inside it that are
-// not boundary. They depend only on the figures, the region and the line attributes, so the last area's are
-// kept (one per thread: the paint and print threads draw at once) for an area that has all of these the same:
-// a chart's ground, frame after frame.
-struct AreaRows {
-    std::vector<std::vector<IPoint>> figures;
-    Clip region;
-    int flags = 0;
-    int lineType = 0;
-    int lineWidth = 0;
-    bool valid = false;
-
-    // Row r of the region has boundary[boundaryStart[r] .. boundaryStart[r + 1]) and likewise inside.
-    std::vector<int> boundaryStart;
-    std::vector<Span> boundary;
-    std::vector<int> insideStart;
-    std::vector<Span> inside;
-
-    bool sameAs(const std::vector<std::vector<IPoint>>& f, const Clip& r, int fl, int type, int width) const
-    {
-        return valid && flags == fl && lineType == type && lineWidth == width && region.x0 == r.x0 &&
-               region.y0 == r.y0 && region.x1 == r.x1 && region.y1 == r.y1 && figures == f;
-    }
-};
-
-thread_local AreaRows lastArea;
-
 // The rows of a fillRect that an area follows (fillRectThenArea), written one by one just before the area's
 // pels of the same row, while the row is in the cache.
 class PendingClear {
@@ -406,158 +381,20 @@ void ImagePresentationSpace::endArea()
     std::vector<std::vector<IPoint>> figures;
     figures.swap(impl_->figures);
     impl_->openFigure = -1;
-    std::erase_if(figures, [](const std::vector<IPoint>& f) { return f.size() < 2; });
-    if (figures.empty())
+    // Without a figure of two points there is nothing to draw, and the image is left alone.
+    if (std::none_of(figures.begin(), figures.end(),
+                     [](const std::vector<IPoint>& f) { return f.size() >= 2; }))
         return;
 
     Surface s = platform::surfaceOf(*image_, *this);
     if (s.isEmpty())
         return;
-    const int width = pelWidth(lineWidth());
-    Clip bounds{coordinateLimit, coordinateLimit, -coordinateLimit, -coordinateLimit};
-    for (const auto& f : figures) {
-        for (IPoint p : f) {
-            bounds.x0 = std::min(bounds.x0, p.x - width);
-            bounds.y0 = std::min(bounds.y0, p.y - width);
-            bounds.x1 = std::max(bounds.x1, p.x + width);
-            bounds.y1 = std::max(bounds.y1, p.y + width);
-        }
-    }
-    const Clip region = bounds.intersected(s.clip());
-    if (region.isEmpty())
-        return;
     Impl& impl = *impl_;
-    const int rows = region.y1 - region.y0 + 1;
-    AreaRows& area = lastArea;
-    if (!area.sameAs(figures, region, impl.areaFlags, lineType(), lineWidth())) {
-        area.valid = false;
-        area.boundaryStart.assign(1, 0);
-        area.boundary.clear();
-        area.insideStart.assign(1, 0);
-        area.inside.clear();
-
-        // The pels of the edges and of the boundary, as runs sorted by row.
-        std::vector<PelRun>& runs = impl.runs;
-        runs.clear();
-        {
-            RunCollector collect(runs);
-            for (const auto& f : figures) {
-                for (std::size_t i = 0; i < f.size(); ++i) {
-                    rasterLine(f[i], f[(i + 1) % f.size()], false, false, region,
-                               [&](int x, int y, long long, bool) {
-                                   if (region.contains(x, y))
-                                       collect.add(x, y, insidePels);
-                               });
-                }
-            }
-            // Each figure one closed polyline, every pel once.
-            if (impl.areaFlags & BA_BOUNDARY) {
-                for (const auto& f : figures) {
-                    long long step = 0;
-                    for (std::size_t i = 0; i < f.size(); ++i) {
-                        const bool closing = i + 1 == f.size();
-                        strokeLine(*this, step, f[i], f[(i + 1) % f.size()], i > 0, closing, region,
-                                   [&](int x, int y) {
-                                       if (region.contains(x, y))
-                                           collect.add(x, y, boundaryPels);
-                                   });
-                    }
-                }
-            }
-        }
-        std::vector<int>& rowStart = impl.rowStart;
-        rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
-        for (const PelRun& run : runs)
-            ++rowStart[static_cast<std::size_t>(run.y - region.y0) + 1];
-        for (int r = 0; r < rows; ++r)
-            rowStart[r + 1] += rowStart[r];
-        std::vector<PelRun>& byRow = impl.runsByRow;
-        byRow.resize(runs.size());
-        {
-            std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
-            for (const PelRun& run : runs)
-                byRow[static_cast<std::size_t>(next[static_cast<std::size_t>(run.y - region.y0)]++)] = run;
-        }
-
-        // Inside by the even-odd rule: crossings of each row with the edges, each edge taken from its lower
-        // end up to just below its upper end, so that a vertex between two edges counts once.
-        std::vector<AreaEdge>& edges = impl.edges;
-        edges.clear();
-        for (const auto& f : figures) {
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                const IPoint p = f[i];
-                const IPoint q = f[(i + 1) % f.size()];
-                if (p.y == q.y)
-                    continue;
-                const IPoint lo = p.y < q.y ? p : q;
-                const IPoint hi = p.y < q.y ? q : p;
-                if (hi.y <= region.y0 || lo.y > region.y1)
-                    continue;
-                edges.push_back({lo.y, hi.y, lo.x, hi.x - lo.x, hi.y - lo.y});
-            }
-        }
-        std::sort(edges.begin(), edges.end(),
-                  [](const AreaEdge& l, const AreaEdge& r) { return l.loY < r.loY; });
-        std::vector<AreaEdge>& active = impl.activeEdges;
-        active.clear();
-        std::size_t nextEdge = 0;
-
-        std::vector<double>& crossings = impl.crossings;
-        std::vector<Span>& inside = impl.insideSpans;
-        std::vector<Span>& boundary = impl.boundarySpans;
-        for (int y = region.y0; y <= region.y1; ++y) {
-            std::erase_if(active, [y](const AreaEdge& e) { return e.hiY <= y; });
-            for (; nextEdge < edges.size() && edges[nextEdge].loY <= y; ++nextEdge) {
-                if (edges[nextEdge].hiY > y)
-                    active.push_back(edges[nextEdge]);
-            }
-            crossings.clear();
-            for (const AreaEdge& e : active)
-                crossings.push_back(e.loX + static_cast<double>(y - e.loY) * e.dx / e.dy);
-            std::sort(crossings.begin(), crossings.end());
-            inside.clear();
-            boundary.clear();
-            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-                const int xa = std::max(region.x0, static_cast<int>(std::ceil(crossings[i])));
-                const int xb = std::min(region.x1, static_cast<int>(std::floor(crossings[i + 1])));
-                if (xa <= xb)
-                    inside.push_back({xa, xb});
-            }
-            const int r = y - region.y0;
-            for (int k = rowStart[r]; k < rowStart[r + 1]; ++k) {
-                const PelRun& run = byRow[static_cast<std::size_t>(k)];
-                (run.kind == boundaryPels ? boundary : inside).push_back({run.xa, run.xb});
-            }
-            normalise(inside);
-            normalise(boundary);
-
-            // The boundary's pels, then what is inside and not boundary.
-            area.boundary.insert(area.boundary.end(), boundary.begin(), boundary.end());
-            std::size_t j = 0;
-            for (const Span& span : inside) {
-                while (j < boundary.size() && boundary[j].b < span.a)
-                    ++j;
-                int a = span.a;
-                for (std::size_t k = j; a <= span.b; ++k) {
-                    if (k == boundary.size() || boundary[k].a > span.b) {
-                        area.inside.push_back({a, span.b});
-                        break;
-                    }
-                    if (boundary[k].a > a)
-                        area.inside.push_back({a, boundary[k].a - 1});
-                    a = std::max(a, boundary[k].b + 1);
-                }
-            }
-            area.boundaryStart.push_back(static_cast<int>(area.boundary.size()));
-            area.insideStart.push_back(static_cast<int>(area.inside.size()));
-        }
-        area.figures = figures;
-        area.region = region;
-        area.flags = impl.areaFlags;
-        area.lineType = lineType();
-        area.lineWidth = lineWidth();
-        area.valid = true;
-    }
+    const AreaRows* area =
+        impl.areas->rows(std::move(figures), s.clip(), impl.areaFlags, lineType(), lineWidth());
+    if (!area)
+        return;
+    const Clip& region = area->region;
 
     std::optional<PendingClear> clear;
     if (impl.pendingClear) {
@@ -568,11 +405,8 @@ void ImagePresentationSpace::endArea()
     const std::uint32_t rgb = rgbTable[colour()];
     const int m = mix();
     for (int y = region.y0; y <= region.y1; ++y) {
-        const int r = y - region.y0;
         std::uint32_t* row = s.row(y);
-        const std::span<const Span> pieces(
-            area.inside.data() + area.insideStart[r],
-            static_cast<std::size_t>(area.insideStart[r + 1] - area.insideStart[r]));
+        const std::span<const Span> pieces = area->insideOf(y);
         // The boundary's pels and the inside's are apart: the order of the two does not matter.
         if (clear && clear->holds(y)) {
             clear->rowWith(y, row, pieces, fill);
@@ -580,10 +414,8 @@ void ImagePresentationSpace::endArea()
             for (const Span& span : pieces)
                 fill.run(row, y, span.a, span.b);
         }
-        for (int k = area.boundaryStart[r]; k < area.boundaryStart[r + 1]; ++k) {
-            const Span& b = area.boundary[static_cast<std::size_t>(k)];
+        for (const Span& b : area->boundaryOf(y))
             mixRun(row + b.a, b.b - b.a + 1, rgb, m);
-        }
     }
     if (clear)
         clear->rowsOutside(region.y0, region.y1);

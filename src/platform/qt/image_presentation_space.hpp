@@ -11,12 +11,17 @@ class QFontMetrics;
 namespace platform {
 struct TextMask;
 }
+namespace platform::raster {
+class AreaFill;
+}
 
 class ImagePresentationSpace : public IImageSpace {
   public:
     // Draws into `target`, which must outlive this space and be of Format_RGB32 (another format is converted
-    // in place). Its size must not change while this space lives.
-    explicit ImagePresentationSpace(QImage& target);
+    // in place). Its size must not change while this space lives. `areas`, when given, fills the areas in
+    // place of the space's own filler, so that the last area's rows outlive the space: a window's image is
+    // drawn by a new space every frame. It must outlive the space, and no other thread may use it meanwhile.
+    explicit ImagePresentationSpace(QImage& target, platform::raster::AreaFill* areas = nullptr);
     // Owns an image of `width` x `height` pels, all black at first.
     ImagePresentationSpace(int width, int height);
     ~ImagePresentationSpace() override;

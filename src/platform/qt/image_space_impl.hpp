@@ -1,6 +1,7 @@
 #pragma once
 // Private to the platform layer: the state of an image space, shared by its primitives
 // (image_presentation_space.cpp) and its text (image_text.cpp).
+#include "platform/detail/area_fill.hpp"
 #include "platform/detail/raster.hpp"
 #include "platform/detail/text_mask_cache.hpp"
 #include "platform/qt/image_presentation_space.hpp"
@@ -27,15 +28,9 @@ struct ImagePresentationSpace::Impl {
     int areaFlags = 0;
     std::vector<std::vector<IPoint>> figures;
     int openFigure = -1;
-    // Scratch of endArea, kept for the next area.
-    std::vector<platform::raster::AreaEdge> edges;
-    std::vector<platform::raster::AreaEdge> activeEdges;
-    std::vector<double> crossings;
-    std::vector<platform::raster::PelRun> runs;
-    std::vector<platform::raster::PelRun> runsByRow;
-    std::vector<int> rowStart;
-    std::vector<platform::raster::Span> insideSpans;
-    std::vector<platform::raster::Span> boundarySpans;
+    // What fills them and keeps the last one's rows for the next: the space's own, or one lent to it.
+    platform::raster::AreaFill ownAreas;
+    platform::raster::AreaFill* areas = &ownAreas;
     // The fillRect that the next endArea writes with its rows (fillRectThenArea).
     struct Clear {
         IRectangle rectangle;

@@ -48,7 +48,7 @@ IPresentationSpace* WindowSurface::acquireImage(const IRectangle* clip, const IF
         clearOverlay(clip ? toQtRect(*clip, image_.height()) : overlay_.rect());
     }
 
-    auto space = std::make_unique<ImagePresentationSpace>(image_);
+    auto space = std::make_unique<ImagePresentationSpace>(image_, &imageAreas_);
     space->setFont(font);
     space->setDeviceCaps(caps);
     if (clip)

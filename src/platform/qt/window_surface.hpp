@@ -7,6 +7,7 @@
 // belongs to the user-interface thread, which draws into it while another thread may hold the image;
 // the widget shows screen copy XOR overlay. An overlay of zeros therefore shows the image unchanged, and
 // a figure drawn twice with FM_XOR disappears again.
+#include "platform/detail/area_fill.hpp"
 #include "platform/ifont.hpp"
 #include "platform/igeometry.hpp"
 #include "platform/ipresentation_space.hpp"
@@ -64,6 +65,9 @@ class WindowSurface {
     QImage composed(const QRect& area) const;
 
     QRgb background_;
+    // Fills the areas of the image's spaces, keeping the last area's rows from one drawing to the next (a
+    // chart's ground, frame after frame). Only the thread that holds the image uses it: not under mutex_.
+    raster::AreaFill imageAreas_;
 
     mutable std::mutex mutex_; // the fields below, and the screen copy's pixels
     std::condition_variable imageFree_;
