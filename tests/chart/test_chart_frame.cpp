@@ -3,7 +3,7 @@
 #include "chart/chart_window.hpp"
 #include "chart_test_support.hpp"
 #include "platform/local_clock.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

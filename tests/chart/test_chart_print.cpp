@@ -4,7 +4,7 @@
 #include "chart/print_request.hpp"
 #include "chart_test_support.hpp"
 #include "platform/ialarm.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <gtest/gtest.h>
 
