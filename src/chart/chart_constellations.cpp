@@ -2,7 +2,6 @@
 #include "astronomy/constellation_list.hpp"
 #include "astronomy/star_database.hpp"
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 
 namespace chartlayers {
 namespace {
@@ -72,8 +71,3 @@ void drawConstellations(RenderContext& context, const StarDatabase& database)
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawConstellations(RenderContext& context)
-{
-    chartlayers::drawConstellations(context, *starDatabase());
-}

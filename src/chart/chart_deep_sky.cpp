@@ -1,7 +1,6 @@
 // Deep-sky objects and their names.
 #include "astronomy/star_database.hpp"
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,8 +66,3 @@ void drawDeepSky(RenderContext& context, const StarDatabase& database, SymbolBit
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawDeepSky(RenderContext& context)
-{
-    chartlayers::drawDeepSky(context, *starDatabase(), starBitmaps());
-}

@@ -2,7 +2,6 @@
 // single pels; on paper dotted polylines.
 #include "astronomy/solar_system.hpp"
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -295,13 +294,3 @@ void drawEquatorialGrid(RenderContext& context)
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawAltAzGrid(RenderContext& context)
-{
-    chartlayers::drawAltAzGrid(context);
-}
-
-void ChartWindow::drawEquatorialGrid(RenderContext& context)
-{
-    chartlayers::drawEquatorialGrid(context);
-}

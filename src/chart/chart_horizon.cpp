@@ -1,6 +1,5 @@
 // The ground below the horizon (on paper also the rest of the 90-degree circle) and the compass labels.
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 #include "platform/iresource.hpp"
 #include "resources/resource_ids.hpp"
 
@@ -206,8 +205,3 @@ void clearAndDrawHorizon(RenderContext& context, int background)
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawHorizon(RenderContext& context)
-{
-    chartlayers::drawHorizon(context);
-}

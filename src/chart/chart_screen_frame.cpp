@@ -1,5 +1,7 @@
-// The layers of a screen frame, in the chart's order, shared by the chart window and the frame benchmark.
+// The layers of a frame in the chart's order: the screen frame, shared by the chart window and the frame
+// benchmark, and the chart window's layer members, which the printed page calls in the same order.
 #include "chart/chart_layers.hpp"
+#include "chart/chart_window.hpp"
 
 namespace chartlayers {
 
@@ -16,3 +18,38 @@ void drawScreenLayers(RenderContext& context, const StarDatabase& database, Symb
 }
 
 } // namespace chartlayers
+
+void ChartWindow::drawHorizon(RenderContext& context)
+{
+    chartlayers::drawHorizon(context);
+}
+
+void ChartWindow::drawDeepSky(RenderContext& context)
+{
+    chartlayers::drawDeepSky(context, *starDatabase(), starBitmaps());
+}
+
+void ChartWindow::drawStars(RenderContext& context)
+{
+    chartlayers::drawStars(context, *starDatabase(), starBitmaps());
+}
+
+void ChartWindow::drawConstellations(RenderContext& context)
+{
+    chartlayers::drawConstellations(context, *starDatabase());
+}
+
+void ChartWindow::drawAltAzGrid(RenderContext& context)
+{
+    chartlayers::drawAltAzGrid(context);
+}
+
+void ChartWindow::drawEquatorialGrid(RenderContext& context)
+{
+    chartlayers::drawEquatorialGrid(context);
+}
+
+void ChartWindow::drawSolarSystem(RenderContext& context)
+{
+    chartlayers::drawSolarSystem(context);
+}

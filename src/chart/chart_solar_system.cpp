@@ -2,7 +2,6 @@
 #include "astronomy/simulation_clock.hpp"
 #include "astronomy/solar_system.hpp"
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 
 namespace chartlayers {
 namespace {
@@ -89,8 +88,3 @@ void drawSolarSystem(RenderContext& context)
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawSolarSystem(RenderContext& context)
-{
-    chartlayers::drawSolarSystem(context);
-}

@@ -1,7 +1,6 @@
 // Stars sized by magnitude, and star names.
 #include "astronomy/star_database.hpp"
 #include "chart/chart_layers.hpp"
-#include "chart/chart_window.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -157,8 +156,3 @@ void drawStars(RenderContext& context, const StarDatabase& database, SymbolBitma
 }
 
 } // namespace chartlayers
-
-void ChartWindow::drawStars(RenderContext& context)
-{
-    chartlayers::drawStars(context, *starDatabase(), starBitmaps());
-}

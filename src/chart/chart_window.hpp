@@ -90,7 +90,7 @@ class ChartWindow : public ICanvas {
     // The size, scales, matrix and view azimuth of the frame last set up on the screen, as one copy.
     chart::FrameGeometry lastFrameGeometry() const;
 
-    // --- layers, in drawing order ---
+    // --- layers, in drawing order (chart_screen_frame.cpp) ---
     void drawHorizon(RenderContext& context);
     void drawDeepSky(RenderContext& context);
     void drawStars(RenderContext& context);

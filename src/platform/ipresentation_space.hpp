@@ -18,7 +18,7 @@
 // stay multiples of the device's normal line width (see LineWidth).
 //
 // A presentation space is used by one thread at a time. Kinds: the image space (image_space.hpp), the
-// recording space (recording_presentation_space.hpp) and the printer space.
+// recording space of the tests (tests/support/recording_presentation_space.hpp) and the printer space.
 #include "platform/ibitmap.hpp"
 #include "platform/ifont.hpp"
 #include "platform/igeometry.hpp"

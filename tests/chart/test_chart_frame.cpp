@@ -4,7 +4,7 @@
 #include "chart_test_support.hpp"
 #include "layer_order.hpp"
 #include "platform/local_clock.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "chart_test_support.hpp"
 #include "layer_order.hpp"
 #include "platform/ialarm.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "chart/render_context.hpp"
 #include "platform/iresource.hpp"
 #include "platform/local_clock.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 #include "settings/settings.hpp"
 #include "test_support.hpp"
 

@@ -1,5 +1,5 @@
 // The recording presentation space: what drawing code did, in order, with the attributes in force.
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <gtest/gtest.h>
 

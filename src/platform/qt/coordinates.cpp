@@ -38,11 +38,6 @@ IPoint fromQtDesktopPoint(const QPoint& point)
     return fromQtPoint(point, desktopGeometry().height());
 }
 
-QRect toQtDesktopRect(const IRectangle& rectangle)
-{
-    return toQtRect(rectangle, desktopGeometry().height());
-}
-
 IRectangle fromQtDesktopRect(const QRect& rectangle)
 {
     return fromQtRect(rectangle, desktopGeometry().height());

@@ -25,7 +25,6 @@ IRectangle fromQtRect(const QRect& rectangle, int height);
 // The same against the desktop (the primary screen).
 QPoint toQtDesktopPoint(const IPoint& point);
 IPoint fromQtDesktopPoint(const QPoint& point);
-QRect toQtDesktopRect(const IRectangle& rectangle);
 IRectangle fromQtDesktopRect(const QRect& rectangle);
 
 // Places `child` at `rectangle` in its parent's coordinates and keeps its bottom-left corner there when the

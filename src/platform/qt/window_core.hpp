@@ -2,6 +2,20 @@
 // Private to the platform layer: the Qt widget under each window and the glue between Qt's events and
 // the windows' messages (Qt's events become messages in window_core.cpp and, for the mouse and the keys,
 // window_input.cpp).
+//
+// One message's way, Enter pressed in a dialog's control:
+//  1. Bridged<Base>::event (below) gives the QKeyEvent to the control's core first; handleQtEvent
+//     (window_core.cpp) hands it to dispatchKey (window_input.cpp), which makes it WM_CHAR for the window.
+//  2. IWindow::dispatch (iwindow.cpp) offers it to the window's handlers, newest first; each one's
+//     dispatchHandlerEvent (ihandler.cpp) takes only its own messages (IKeyboardHandler: WM_CHAR, to key,
+//     then virtualKeyPress or characterKeyPress), and the first to answer true ends the round.
+//  3. Taken by none, it goes to the window's defaultProcedure: IWindow's passes commands (WM_COMMAND,
+//     WM_SYSCOMMAND, WM_CONTROL) on to the owner; a frame's (iframe_window.cpp) ends them, closes on
+//     SC_CLOSE (a dialog cancels) and gives a dialog's keys to handleDialogKey (dialog.cpp), which clicks
+//     the default button on Enter.
+//  4. A key no handler took goes back to Qt (dispatchKey answers false): to the widget's own handling
+//     and, should that ignore it, to the parent widget. So the control's Enter reaches the dialog's frame
+//     through steps 1 to 3 again.
 #include "platform/ipresentation_space.hpp"
 #include "platform/iwindow.hpp"
 #include "platform/qt/screen.hpp"

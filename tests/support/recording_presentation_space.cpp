@@ -1,4 +1,4 @@
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 
 #include <sstream>
 

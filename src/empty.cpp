@@ -1,1 +1,0 @@
-// Stands in for a library folder that holds no source yet.
