@@ -2,7 +2,7 @@
 // The chart's layers in the order a frame and a printed page draw them, and a check that a recording holds
 // them in that order, each whole as it draws alone.
 #include "chart/chart_window.hpp"
-#include "platform/recording_presentation_space.hpp"
+#include "recording_presentation_space.hpp"
 #include "settings/settings.hpp"
 
 #include <gtest/gtest.h>
