@@ -83,24 +83,26 @@ class Process {
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // The exit status once the process has ended within `timeout`.
+    // The exit status once the process has ended within `timeout` (looked at once at least).
     std::optional<int> waitForExit(std::chrono::milliseconds timeout)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            if (!exited_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
+            if (exited_ || std::chrono::steady_clock::now() >= end)
+                return status_;
             std::this_thread::sleep_for(20ms);
         }
-        return std::nullopt;
     }
 
   private:
     pid_t pid_ = -1;
     bool exited_ = false;
+    std::optional<int> status_;
 };
 
 // An X server of its own for each test.
@@ -125,8 +127,19 @@ class XServer {
             number += c;
         }
         close(fds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
+        if (number.empty())
+            return;
+        // Under load the server may take many seconds after naming its display before it answers (it runs
+        // xkbcomp for its keymap); a client that connects before then can fail, so wait for an answer here.
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        const std::string probe =
+            "DISPLAY=:" + number + " timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1";
+        while (std::system(probe.c_str()) != 0) {
+            if (std::chrono::steady_clock::now() >= end || process_->waitForExit(0ms))
+                return;
+            std::this_thread::sleep_for(100ms);
+        }
+        display_ = ":" + number;
     }
     const std::string& display() const { return display_; }
 

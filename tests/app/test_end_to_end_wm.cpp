@@ -78,13 +78,26 @@ class WindowManagerEndToEnd : public EndToEnd, public ::testing::WithParamInterf
                 GTEST_SKIP() << "needs openbox";
             const fs::path home = scratch.path() / "home";
             fs::create_directory(home);
-            manager = std::make_unique<Process>(
-                std::vector<std::string>{"openbox"},
-                std::vector<std::string>{"DISPLAY=" + x.display(), "HOME=" + home.string(),
-                                         "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                         "XDG_CACHE_HOME=" + (home / ".cache").string()},
-                home);
-            ASSERT_TRUE(poll([&] { return managerRuns(); }, 20s)) << "openbox did not start";
+            const auto startManager = [&] {
+                manager = std::make_unique<Process>(
+                    std::vector<std::string>{"openbox"},
+                    std::vector<std::string>{"DISPLAY=" + x.display(), "HOME=" + home.string(),
+                                             "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                             "XDG_CACHE_HOME=" + (home / ".cache").string()},
+                    home);
+            };
+            startManager();
+            // A manager that gave up on a server slow to answer (a loaded machine) is started again.
+            ASSERT_TRUE(poll(
+                [&] {
+                    if (managerRuns())
+                        return true;
+                    if (manager->waitForExit(0ms))
+                        startManager();
+                    return false;
+                },
+                60s))
+                << "openbox did not start";
         }
     }
 
