@@ -130,32 +130,28 @@ class ProfileReader {
     OpenProfile* profile() const { return profile_.get(); }
 
     // The stored integer, or nothing when the key is missing or holds no integer.
-    std::optional<long> integer(ProfileString key) const
-    {
-        try {
-            if (profile_ && profile_->contains(key))
-                return profile_->integer(key);
-        } catch (const IException&) {
-        }
-        return std::nullopt;
-    }
+    std::optional<long> integer(ProfileString key) const { return stored(key, &OpenProfile::integer); }
     int integer(ProfileString key, long fallback) const { return word(integer(key).value_or(fallback)); }
 
-    std::optional<IString> text(ProfileString key) const
-    {
-        try {
-            if (profile_ && profile_->contains(key))
-                return profile_->text(key);
-        } catch (const IException&) {
-        }
-        return std::nullopt;
-    }
+    std::optional<IString> text(ProfileString key) const { return stored(key, &OpenProfile::text); }
     IString text(ProfileString key, const char* fallback) const
     {
         return text(key).value_or(IString(fallback));
     }
 
   private:
+    // What `read` gives for the key, or nothing when the key is missing or cannot be read so.
+    template <class Value>
+    std::optional<Value> stored(ProfileString key, Value (OpenProfile::*read)(ProfileString) const) const
+    {
+        try {
+            if (profile_ && profile_->contains(key))
+                return (profile_.get()->*read)(key);
+        } catch (const IException&) {
+        }
+        return std::nullopt;
+    }
+
     std::unique_ptr<OpenProfile> profile_;
 };
 
