@@ -11,8 +11,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long classListId = 501;
-constexpr unsigned long colourListId = 502;
 constexpr int colourCount = 16;
 
 IString loadString(unsigned long id)
@@ -36,8 +34,8 @@ ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::coloursDialog, owner), settings(liveSettings)
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::coloursTitle));
-    classList = new IListBox(classListId, this);
-    colourList = new IListBox(colourListId, this);
+    classList = new IListBox(colours_control::classList, this);
+    colourList = new IListBox(colours_control::colourList, this);
 
     for (int i = 0; i < classCount; ++i) {
         classList->addAsLast(loadString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
@@ -83,11 +81,11 @@ bool ColorsSelectHandler::selected(IControlEvent& event)
     const int selectedClass = dialog->classList->selection();
     const bool classSelected = selectedClass >= 0 && selectedClass < ColorsDialog::classCount;
     switch (event.controlId()) {
-    case classListId:
+    case colours_control::classList:
         if (classSelected)
             dialog->colourList->select(dialog->listPositions[selectedClass]);
         return true;
-    case colourListId:
+    case colours_control::colourList:
         if (classSelected && dialog->colourList->selection() != IListBox::notFound)
             dialog->listPositions[selectedClass] = dialog->colourList->selection();
         return true;

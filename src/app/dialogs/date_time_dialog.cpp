@@ -12,17 +12,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long monthId = 311;
-constexpr unsigned long dayId = 312;
-constexpr unsigned long yearId = 313;
-constexpr unsigned long hourId = 314;
-constexpr unsigned long minuteId = 315;
-constexpr unsigned long amId = 316;
-constexpr unsigned long pmId = 317;
-constexpr unsigned long twentyFourHourId = 318;
-constexpr unsigned long daylightSavingId = 319;
-constexpr unsigned long computerClockId = 321;
-
 constexpr int firstYear = 1900;
 constexpr int lastYear = 2099;
 constexpr int february = 2;
@@ -44,15 +33,15 @@ DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValu
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::dateTimeTitle));
 
-    monthSpin = new KeyForwardingSpinButton(monthId, this);
-    daySpin = new KeyForwardingSpinButton(dayId, this);
-    yearSpin = new KeyForwardingSpinButton(yearId, this);
-    hourSpin = new KeyForwardingSpinButton(hourId, this);
-    minuteSpin = new KeyForwardingSpinButton(minuteId, this);
-    amButton = new IRadioButton(amId, this);
-    pmButton = new IRadioButton(pmId, this);
-    daylightSavingBox = new ICheckBox(daylightSavingId, this);
-    twentyFourHourBox = new ICheckBox(twentyFourHourId, this);
+    monthSpin = new KeyForwardingSpinButton(date_time_control::month, this);
+    daySpin = new KeyForwardingSpinButton(date_time_control::day, this);
+    yearSpin = new KeyForwardingSpinButton(date_time_control::year, this);
+    hourSpin = new KeyForwardingSpinButton(date_time_control::hour, this);
+    minuteSpin = new KeyForwardingSpinButton(date_time_control::minute, this);
+    amButton = new IRadioButton(date_time_control::am, this);
+    pmButton = new IRadioButton(date_time_control::pm, this);
+    daylightSavingBox = new ICheckBox(date_time_control::daylightSaving, this);
+    twentyFourHourBox = new ICheckBox(date_time_control::twentyFourHour, this);
 
     const IString monthName = IDate::monthName(date->monthOfYear());
     for (int month = 1; month <= 12; ++month)
@@ -259,7 +248,7 @@ bool DateTimeCommandHandler::command(ICommandEvent& event)
     case command::ok:
         dialog->ok();
         return true;
-    case computerClockId:
+    case date_time_control::computerClock:
         dialog->setToComputerClock();
         return true;
     case command::cancel:
@@ -300,7 +289,7 @@ bool DateSpinHandler::spinArrow(IControlEvent& event, bool up)
 bool HourModeHandler::selected(IControlEvent& event)
 {
     DateTimeDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != twentyFourHourId)
+    if (!dialog || event.controlId() != date_time_control::twentyFourHour)
         return false;
     if (dialog->twentyFourHourBox->isSelected())
         dialog->toTwentyFourHour();

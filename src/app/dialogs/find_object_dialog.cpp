@@ -15,7 +15,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long objectListId = 512;
 constexpr std::size_t deepSkyNameLength = sizeof(DeepSkyRecord::name);
 
 IString loadString(unsigned long id)
@@ -45,7 +44,7 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
       commandId(findCommand), clock(simulationClock)
 {
     ITitle(this, loadString(string_id::productName), loadString(titleFor(commandId)));
-    objectList = new IListBox(objectListId, this);
+    objectList = new IListBox(find_object_control::objectList, this);
     okButton = new IPushButton(command::ok, this);
     okButton->disable();
 
@@ -143,7 +142,7 @@ bool FindCommandHandler::command(ICommandEvent& event)
 bool FindListHandler::selected(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->enable();
     return true;
@@ -152,7 +151,7 @@ bool FindListHandler::selected(IControlEvent& event)
 bool FindListHandler::deselected(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->disable();
     return true;
@@ -161,7 +160,7 @@ bool FindListHandler::deselected(IControlEvent& event)
 bool FindListHandler::enter(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->click();
     return true;

@@ -11,14 +11,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long cityListId = 201;
-constexpr unsigned long longitudeId = 202;
-constexpr unsigned long latitudeId = 203;
-constexpr unsigned long timeZoneId = 204;
-constexpr unsigned long daylightSavingId = 205;
-constexpr unsigned long okCityId = 206;
-constexpr unsigned long okCoordinatesId = 207;
-
 IString loadString(unsigned long id)
 {
     return IResourceLibrary().loadString(id);
@@ -44,13 +36,13 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::locationTitle));
 
-    okCityButton = new IPushButton(okCityId, this);
-    okCoordinatesButton = new IPushButton(okCoordinatesId, this);
-    longitudeField = new IEntryField(longitudeId, this);
-    latitudeField = new IEntryField(latitudeId, this);
-    timeZoneField = new IEntryField(timeZoneId, this);
-    cityListBox = new IListBox(cityListId, this);
-    daylightSavingBox = new ICheckBox(daylightSavingId, this);
+    okCityButton = new IPushButton(location_control::okCity, this);
+    okCoordinatesButton = new IPushButton(location_control::okCoordinates, this);
+    longitudeField = new IEntryField(location_control::longitude, this);
+    latitudeField = new IEntryField(location_control::latitude, this);
+    timeZoneField = new IEntryField(location_control::timeZone, this);
+    cityListBox = new IListBox(location_control::cityList, this);
+    daylightSavingBox = new ICheckBox(location_control::daylightSaving, this);
 
     if (cityList && cityList->count() > 0) {
         int index = settings->cityIndex();
@@ -165,10 +157,10 @@ bool LocationCommandHandler::command(ICommandEvent& event)
         dialog->result_ = 0;
         dialog->close();
         return true;
-    case okCityId:
+    case location_control::okCity:
         dialog->okCity();
         return true;
-    case okCoordinatesId:
+    case location_control::okCoordinates:
         dialog->okCoordinates();
         return true;
     default:
@@ -179,7 +171,7 @@ bool LocationCommandHandler::command(ICommandEvent& event)
 bool CityListHandler::selected(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != cityListId)
+    if (!dialog || event.controlId() != location_control::cityList)
         return false;
     const IString line = dialog->selectedLine();
     // These three changes are the program's, not the user's typing.
@@ -195,7 +187,7 @@ bool CityListHandler::selected(IControlEvent& event)
 bool CityListHandler::enter(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != cityListId)
+    if (!dialog || event.controlId() != location_control::cityList)
         return false;
     dialog->okCityButton->click();
     return true;
@@ -205,7 +197,8 @@ bool CoordinateEditHandler::edit(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
     const unsigned long id = event.controlId();
-    if (!dialog || (id != longitudeId && id != latitudeId && id != timeZoneId))
+    if (!dialog || (id != location_control::longitude && id != location_control::latitude &&
+                    id != location_control::timeZone))
         return false;
     dialog->okCoordinatesButton->enableDefault();
     return true;

@@ -11,9 +11,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long queueListId = 441;
-constexpr unsigned long jobPropertiesId = 442;
-
 PrintDialog* dialogOf(IEvent& event)
 {
     return dynamic_cast<PrintDialog*>(event.window());
@@ -27,8 +24,8 @@ PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     const IResourceLibrary strings;
     ITitle(this, strings.loadString(string_id::productName), strings.loadString(string_id::printTitle));
     printButton = new IPushButton(command::ok, this);
-    queueList = new IListBox(queueListId, this);
-    jobPropertiesButton = new IPushButton(jobPropertiesId, this);
+    queueList = new IListBox(print_control::queueList, this);
+    jobPropertiesButton = new IPushButton(print_control::jobProperties, this);
 
     // The spooler gives its default queue by the queue's whole name: one named "Office;" matches as it is.
     const IString defaultQueue = ISpooler::defaultQueue();
@@ -130,7 +127,7 @@ bool PrintCommandHandler::command(ICommandEvent& event)
     case command::ok:
         dialog->print();
         return true;
-    case jobPropertiesId:
+    case print_control::jobProperties:
         if (const int index = dialog->selectedIndex(); index != IListBox::notFound)
             dialog->showJobProperties(dialog->queueInfo[static_cast<std::size_t>(index)]);
         return true;
@@ -145,7 +142,7 @@ bool PrintCommandHandler::command(ICommandEvent& event)
 bool PrinterListHandler::selected(IControlEvent& event)
 {
     PrintDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != queueListId)
+    if (!dialog || event.controlId() != print_control::queueList)
         return false;
     dialog->printButton->enable();
     dialog->jobPropertiesButton->enable();
@@ -155,7 +152,7 @@ bool PrinterListHandler::selected(IControlEvent& event)
 bool PrinterListHandler::enter(IControlEvent& event)
 {
     PrintDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != queueListId)
+    if (!dialog || event.controlId() != print_control::queueList)
         return false;
     // The same as pressing Print.
     dialog->printButton->click();

@@ -10,18 +10,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long starNamesId = 402;
-constexpr unsigned long solarSystemId = 403;
-constexpr unsigned long deepSkyId = 404;
-constexpr unsigned long deepSkyNamesId = 405;
-constexpr unsigned long constellationLinesId = 406;
-constexpr unsigned long constellationNamesId = 407;
-constexpr unsigned long fullNamesId = 408;
-constexpr unsigned long abbreviatedNamesId = 409;
-constexpr unsigned long celestialGridId = 410;
-constexpr unsigned long altAzGridId = 411;
-constexpr unsigned long horizonId = 412;
-
 IString loadString(unsigned long id)
 {
     return IResourceLibrary().loadString(id);
@@ -33,17 +21,17 @@ SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::selectObjectsDialog, owner), settings(liveSettings)
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::selectObjectsTitle));
-    starNamesBox = new ICheckBox(starNamesId, this);
-    solarSystemBox = new ICheckBox(solarSystemId, this);
-    deepSkyBox = new ICheckBox(deepSkyId, this);
-    deepSkyNamesBox = new ICheckBox(deepSkyNamesId, this);
-    constellationLinesBox = new ICheckBox(constellationLinesId, this);
-    constellationNamesBox = new ICheckBox(constellationNamesId, this);
-    celestialGridBox = new ICheckBox(celestialGridId, this);
-    altAzGridBox = new ICheckBox(altAzGridId, this);
-    horizonBox = new ICheckBox(horizonId, this);
-    fullNamesButton = new IRadioButton(fullNamesId, this);
-    abbreviatedNamesButton = new IRadioButton(abbreviatedNamesId, this);
+    starNamesBox = new ICheckBox(select_objects_control::starNames, this);
+    solarSystemBox = new ICheckBox(select_objects_control::solarSystem, this);
+    deepSkyBox = new ICheckBox(select_objects_control::deepSky, this);
+    deepSkyNamesBox = new ICheckBox(select_objects_control::deepSkyNames, this);
+    constellationLinesBox = new ICheckBox(select_objects_control::constellationLines, this);
+    constellationNamesBox = new ICheckBox(select_objects_control::constellationNames, this);
+    celestialGridBox = new ICheckBox(select_objects_control::celestialGrid, this);
+    altAzGridBox = new ICheckBox(select_objects_control::altAzGrid, this);
+    horizonBox = new ICheckBox(select_objects_control::horizon, this);
+    fullNamesButton = new IRadioButton(select_objects_control::fullNames, this);
+    abbreviatedNamesButton = new IRadioButton(select_objects_control::abbreviatedNames, this);
 
     starNamesBox->select(settings->showStarNames());
     solarSystemBox->select(settings->showSolarSystem());
@@ -122,10 +110,10 @@ bool SelectObjectsSelectHandler::selected(IControlEvent& event)
     if (!dialog)
         return false;
     switch (event.controlId()) {
-    case deepSkyId:
+    case select_objects_control::deepSky:
         dialog->enableDeepSkyNames();
         return true;
-    case constellationNamesId:
+    case select_objects_control::constellationNames:
         dialog->enableNameForms();
         return true;
     default:

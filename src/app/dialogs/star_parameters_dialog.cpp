@@ -12,10 +12,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long magnitudeId = 381;
-constexpr unsigned long brightestId = 382;
-constexpr unsigned long dimmestId = 383;
-
 // Magnitudes 2.0 to 7.0, in tenths.
 constexpr int faintestTenths = 70;
 constexpr int brightestTenths = 20;
@@ -53,9 +49,9 @@ StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSetting
     : CenteredDialog(window::starParametersDialog, owner), settings(liveSettings)
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::starParametersTitle));
-    magnitudeSpin = new KeyForwardingSpinButton(magnitudeId, this);
-    brightestSlider = new ISlider(brightestId, this);
-    dimmestSlider = new ISlider(dimmestId, this);
+    magnitudeSpin = new KeyForwardingSpinButton(star_parameters_control::limitingMagnitude, this);
+    brightestSlider = new ISlider(star_parameters_control::brightestSize, this);
+    dimmestSlider = new ISlider(star_parameters_control::dimmestSize, this);
 
     for (int n = brightestTenths; n <= faintestTenths; ++n)
         magnitudeSpin->addAsLast(tenthsText(n));
@@ -108,12 +104,13 @@ bool StarParametersCommandHandler::command(ICommandEvent& event)
 bool StarSizeSliderHandler::positionChanged(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<StarParametersDialog*>(event.window());
-    if (!dialog || (event.controlId() != brightestId && event.controlId() != dimmestId))
+    if (!dialog || (event.controlId() != star_parameters_control::brightestSize &&
+                    event.controlId() != star_parameters_control::dimmestSize))
         return false;
     const unsigned long a = dialog->brightestSlider->armTickOffset();
     const unsigned long b = dialog->dimmestSlider->armTickOffset();
     if (b < a) {
-        if (event.controlId() == brightestId)
+        if (event.controlId() == star_parameters_control::brightestSize)
             dialog->dimmestSlider->moveArmToTick(a);
         else
             dialog->brightestSlider->moveArmToTick(b);

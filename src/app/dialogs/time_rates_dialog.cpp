@@ -11,9 +11,6 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long periodId = 351;
-constexpr unsigned long rateId = 352;
-
 // A label of the string table and the value it stands for; a value of 0 ends a table.
 struct RateEntry {
     unsigned long labelId;
@@ -85,8 +82,8 @@ TimeRatesDialog::TimeRatesDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::timeRatesDialog, owner), settings(liveSettings)
 {
     ITitle(this, loadString(string_id::productName), loadString(string_id::timeRatesTitle));
-    periodSpin = new KeyForwardingSpinButton(periodId, this);
-    rateSpin = new KeyForwardingSpinButton(rateId, this);
+    periodSpin = new KeyForwardingSpinButton(time_rates_control::updatePeriod, this);
+    rateSpin = new KeyForwardingSpinButton(time_rates_control::timeRate, this);
     fill(*periodSpin, updatePeriodTable, settings->updatePeriod());
     fill(*rateSpin, timeRateTable, settings->timeSpeed());
     commandHandler.handleEventsFor(this);
