@@ -10,9 +10,9 @@
 #include "app/dialogs/select_objects_dialog.hpp"
 #include "app/dialogs/star_parameters_dialog.hpp"
 #include "app/dialogs/time_rates_dialog.hpp"
+#include "app/resource_string.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
@@ -58,11 +58,6 @@ const ViewKey* viewKeyFor(unsigned long command)
         if (key.command == command)
             return &key;
     return nullptr;
-}
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
 }
 
 } // namespace
@@ -197,7 +192,7 @@ void MainWindow::updateStatusLine()
 {
     IString time;
     chart.timeText(time);
-    statusLine.setText(settings->directionText() + loadString(string_id::localTimeCaption) + time);
+    statusLine.setText(settings->directionText() + resourceString(string_id::localTimeCaption) + time);
 }
 
 bool MainWindow::sendCommand(unsigned long commandId)
@@ -269,7 +264,7 @@ bool MainWindow::systemCommand(ICommandEvent& event)
         return false;
     IMessageBox box(this);
     const IMessageBox::Response answer =
-        box.show(loadString(string_id::confirmEnd),
+        box.show(resourceString(string_id::confirmEnd),
                  IMessageBox::okCancelButton | IMessageBox::informationIcon | IMessageBox::moveable);
     if (answer != IMessageBox::ok)
         return true;
@@ -302,10 +297,10 @@ template <class Save> void MainWindow::saveWithConfirmation(Save save, unsigned 
     IMessageBox box(this);
     try {
         save();
-        box.show(loadString(messageId),
+        box.show(resourceString(messageId),
                  IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::moveable);
     } catch (const IAccessError&) {
-        box.show(loadString(string_id::profileWriteFailed),
+        box.show(resourceString(string_id::profileWriteFailed),
                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
     }
 }

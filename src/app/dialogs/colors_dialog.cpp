@@ -1,8 +1,8 @@
 #include "app/dialogs/colors_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ipresentation_space.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -12,11 +12,6 @@ namespace {
 using namespace resources;
 
 constexpr int colourCount = 16;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 } // namespace
 
@@ -33,18 +28,18 @@ int colourPositionToIndex(int position)
 ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::coloursDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::coloursTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::coloursTitle));
     classList = new IListBox(colours_control::classList, this);
     colourList = new IListBox(colours_control::colourList, this);
 
     for (int i = 0; i < classCount; ++i) {
-        classList->addAsLast(loadString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
+        classList->addAsLast(resourceString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
         listPositions[i] = colourIndexToPosition(settings->colour(i));
     }
     classList->select(0);
     for (int n = 0; n < colourCount; ++n)
         if (n != CLR_BLACK)
-            colourList->addAsLast(loadString(string_id::firstColourName + static_cast<unsigned long>(n)));
+            colourList->addAsLast(resourceString(string_id::firstColourName + static_cast<unsigned long>(n)));
     colourList->select(listPositions[0]);
 
     commandHandler.handleEventsFor(this);

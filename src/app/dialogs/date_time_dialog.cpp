@@ -1,7 +1,7 @@
 #include "app/dialogs/date_time_dialog.hpp"
 
+#include "app/resource_string.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -16,11 +16,6 @@ constexpr int firstYear = 1900;
 constexpr int lastYear = 2099;
 constexpr int february = 2;
 
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
-
 DateTimeDialog* dialogOf(IEvent& event)
 {
     return dynamic_cast<DateTimeDialog*>(event.window());
@@ -31,7 +26,7 @@ DateTimeDialog* dialogOf(IEvent& event)
 DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValue, Settings* liveSettings)
     : CenteredDialog(window::dateTimeDialog, owner), date(dateValue), time(timeValue), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::dateTimeTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::dateTimeTitle));
 
     monthSpin = new KeyForwardingSpinButton(date_time_control::month, this);
     daySpin = new KeyForwardingSpinButton(date_time_control::day, this);
@@ -214,7 +209,7 @@ void DateTimeDialog::ok()
         *time = ITime(hour, static_cast<int>(minuteSpin->value()), 0);
         result_ = 1;
     } else {
-        IMessageBox(this).show(loadString(string_id::invalidInput),
+        IMessageBox(this).show(resourceString(string_id::invalidInput),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         result_ = 0;
     }

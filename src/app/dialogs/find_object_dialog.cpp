@@ -1,10 +1,10 @@
 #include "app/dialogs/find_object_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
+#include "app/resource_string.hpp"
 #include "astronomy/simulation_clock.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -16,11 +16,6 @@ namespace {
 using namespace resources;
 
 constexpr std::size_t deepSkyNameLength = sizeof(DeepSkyRecord::name);
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 unsigned long titleFor(unsigned long commandId)
 {
@@ -43,7 +38,7 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
     : CenteredDialog(window::findObjectDialog, owner), settings(liveSettings), starDatabase(database),
       commandId(findCommand), clock(simulationClock)
 {
-    ITitle(this, loadString(string_id::productName), loadString(titleFor(commandId)));
+    ITitle(this, resourceString(string_id::productName), resourceString(titleFor(commandId)));
     objectList = new IListBox(find_object_control::objectList, this);
     okButton = new IPushButton(command::ok, this);
     okButton->disable();
@@ -126,7 +121,7 @@ void FindObjectDialog::ok()
     default:
         return;
     }
-    if (!visible && IMessageBox(this).show(loadString(string_id::notVisible),
+    if (!visible && IMessageBox(this).show(resourceString(string_id::notVisible),
                                            IMessageBox::yesNoButton | IMessageBox::queryIcon |
                                                IMessageBox::moveable) != IMessageBox::yes)
         return;

@@ -1,8 +1,8 @@
 #include "app/dialogs/location_dialog.hpp"
 
+#include "app/resource_string.hpp"
 #include "astronomy/city_list.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,11 +10,6 @@
 namespace {
 
 using namespace resources;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 IString stripped(const IString& text)
 {
@@ -34,7 +29,7 @@ LocationDialog* dialogOf(IEvent& event)
 LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings* liveSettings)
     : CenteredDialog(window::locationDialog, owner), cityList(cities), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::locationTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::locationTitle));
 
     okCityButton = new IPushButton(location_control::okCity, this);
     okCoordinatesButton = new IPushButton(location_control::okCoordinates, this);
@@ -64,7 +59,7 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
         longitudeField->setFocus();
         okCoordinatesButton->enableDefault();
         okCityButton->disable();
-        cityListBox->addAsLast(loadString(string_id::noCities));
+        cityListBox->addAsLast(resourceString(string_id::noCities));
         cityListBox->disable();
     }
 
@@ -133,7 +128,7 @@ void LocationDialog::okCoordinates()
     else if (!scratch.setTimeZone(timeZoneField->text()))
         failure = string_id::timeZoneRange;
     if (failure) {
-        IMessageBox(this).show(loadString(failure),
+        IMessageBox(this).show(resourceString(failure),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         return;
     }

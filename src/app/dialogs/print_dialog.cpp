@@ -1,8 +1,8 @@
 #include "app/dialogs/print_dialog.hpp"
 
 #include "app/dialogs/printing_dialog.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ialarm.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -21,8 +21,7 @@ PrintDialog* dialogOf(IEvent& event)
 PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::printDialog, owner), settings(liveSettings)
 {
-    const IResourceLibrary strings;
-    ITitle(this, strings.loadString(string_id::productName), strings.loadString(string_id::printTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::printTitle));
     printButton = new IPushButton(command::ok, this);
     queueList = new IListBox(print_control::queueList, this);
     jobPropertiesButton = new IPushButton(print_control::jobProperties, this);
@@ -57,7 +56,7 @@ PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     }
 
     if (queueInfo.empty()) {
-        queueList->addAsLast(strings.loadString(string_id::noPrinters));
+        queueList->addAsLast(resourceString(string_id::noPrinters));
         queueList->disable();
         jobPropertiesButton->disable();
         printButton->disable();
@@ -111,7 +110,7 @@ void PrintDialog::print()
     openData.driverName = queue.driverName;
     openData.driverData = &queue.driverData;
     openData.dataType = "PM_Q_STD";
-    openData.comment = IResourceLibrary().loadString(string_id::productName);
+    openData.comment = resourceString(string_id::productName);
     request.deviceOpenData = &openData;
 
     PrintingDialog progress(owner(), &request);

@@ -1,7 +1,7 @@
 #include "app/dialogs/select_objects_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
-#include "platform/iresource.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,17 +10,12 @@ namespace {
 
 using namespace resources;
 
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
-
 } // namespace
 
 SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::selectObjectsDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::selectObjectsTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::selectObjectsTitle));
     starNamesBox = new ICheckBox(select_objects_control::starNames, this);
     solarSystemBox = new ICheckBox(select_objects_control::solarSystem, this);
     deepSkyBox = new ICheckBox(select_objects_control::deepSky, this);

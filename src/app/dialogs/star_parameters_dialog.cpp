@@ -1,7 +1,7 @@
 #include "app/dialogs/star_parameters_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
-#include "platform/iresource.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -16,11 +16,6 @@ using namespace resources;
 constexpr int faintestTenths = 70;
 constexpr int brightestTenths = 20;
 constexpr int largestSize = 7;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 char digit(int k)
 {
@@ -48,7 +43,7 @@ int sizeAt(const ISlider& slider)
 StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::starParametersDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::starParametersTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::starParametersTitle));
     magnitudeSpin = new KeyForwardingSpinButton(star_parameters_control::limitingMagnitude, this);
     brightestSlider = new ISlider(star_parameters_control::brightestSize, this);
     dimmestSlider = new ISlider(star_parameters_control::dimmestSize, this);
