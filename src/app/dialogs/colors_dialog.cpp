@@ -29,8 +29,8 @@ ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::coloursDialog, owner), settings(liveSettings)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::coloursTitle));
-    classList = new IListBox(colours_control::classList, this);
-    colourList = new IListBox(colours_control::colourList, this);
+    classList = std::make_unique<IListBox>(colours_control::classList, this);
+    colourList = std::make_unique<IListBox>(colours_control::colourList, this);
 
     for (int i = 0; i < classCount; ++i) {
         classList->addAsLast(resourceString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
@@ -48,8 +48,6 @@ ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
 
 ColorsDialog::~ColorsDialog()
 {
-    delete classList;
-    delete colourList;
     commandHandler.stopHandlingEventsFor(this);
     selectHandler.stopHandlingEventsFor(this);
 }

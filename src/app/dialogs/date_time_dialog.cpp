@@ -28,15 +28,15 @@ DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValu
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::dateTimeTitle));
 
-    monthSpin = new KeyForwardingSpinButton(date_time_control::month, this);
-    daySpin = new KeyForwardingSpinButton(date_time_control::day, this);
-    yearSpin = new KeyForwardingSpinButton(date_time_control::year, this);
-    hourSpin = new KeyForwardingSpinButton(date_time_control::hour, this);
-    minuteSpin = new KeyForwardingSpinButton(date_time_control::minute, this);
-    amButton = new IRadioButton(date_time_control::am, this);
-    pmButton = new IRadioButton(date_time_control::pm, this);
-    daylightSavingBox = new ICheckBox(date_time_control::daylightSaving, this);
-    twentyFourHourBox = new ICheckBox(date_time_control::twentyFourHour, this);
+    monthSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::month, this);
+    daySpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::day, this);
+    yearSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::year, this);
+    hourSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::hour, this);
+    minuteSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::minute, this);
+    amButton = std::make_unique<IRadioButton>(date_time_control::am, this);
+    pmButton = std::make_unique<IRadioButton>(date_time_control::pm, this);
+    daylightSavingBox = std::make_unique<ICheckBox>(date_time_control::daylightSaving, this);
+    twentyFourHourBox = std::make_unique<ICheckBox>(date_time_control::twentyFourHour, this);
 
     const IString monthName = IDate::monthName(date->monthOfYear());
     for (int month = 1; month <= 12; ++month)
@@ -95,21 +95,12 @@ DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValu
 
     commandHandler.handleEventsFor(this);
     spinHandler.handleEventsFor(this);
-    hourModeHandler.handleEventsFor(twentyFourHourBox);
+    hourModeHandler.handleEventsFor(twentyFourHourBox.get());
 }
 
 DateTimeDialog::~DateTimeDialog()
 {
-    hourModeHandler.stopHandlingEventsFor(twentyFourHourBox);
-    delete monthSpin;
-    delete daySpin;
-    delete yearSpin;
-    delete hourSpin;
-    delete minuteSpin;
-    delete amButton;
-    delete pmButton;
-    delete daylightSavingBox;
-    delete twentyFourHourBox;
+    hourModeHandler.stopHandlingEventsFor(twentyFourHourBox.get());
     commandHandler.stopHandlingEventsFor(this);
     spinHandler.stopHandlingEventsFor(this);
 }

@@ -39,8 +39,8 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
       commandId(findCommand), clock(simulationClock)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(titleFor(commandId)));
-    objectList = new IListBox(find_object_control::objectList, this);
-    okButton = new IPushButton(command::ok, this);
+    objectList = std::make_unique<IListBox>(find_object_control::objectList, this);
+    okButton = std::make_unique<IPushButton>(command::ok, this);
     okButton->disable();
 
     objectList->disableUpdate();
@@ -53,8 +53,6 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
 
 FindObjectDialog::~FindObjectDialog()
 {
-    delete objectList;
-    delete okButton;
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
 }

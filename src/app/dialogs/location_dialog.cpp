@@ -31,13 +31,13 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::locationTitle));
 
-    okCityButton = new IPushButton(location_control::okCity, this);
-    okCoordinatesButton = new IPushButton(location_control::okCoordinates, this);
-    longitudeField = new IEntryField(location_control::longitude, this);
-    latitudeField = new IEntryField(location_control::latitude, this);
-    timeZoneField = new IEntryField(location_control::timeZone, this);
-    cityListBox = new IListBox(location_control::cityList, this);
-    daylightSavingBox = new ICheckBox(location_control::daylightSaving, this);
+    okCityButton = std::make_unique<IPushButton>(location_control::okCity, this);
+    okCoordinatesButton = std::make_unique<IPushButton>(location_control::okCoordinates, this);
+    longitudeField = std::make_unique<IEntryField>(location_control::longitude, this);
+    latitudeField = std::make_unique<IEntryField>(location_control::latitude, this);
+    timeZoneField = std::make_unique<IEntryField>(location_control::timeZone, this);
+    cityListBox = std::make_unique<IListBox>(location_control::cityList, this);
+    daylightSavingBox = std::make_unique<ICheckBox>(location_control::daylightSaving, this);
 
     if (cityList && cityList->count() > 0) {
         int index = settings->cityIndex();
@@ -76,13 +76,6 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
 
 LocationDialog::~LocationDialog()
 {
-    delete okCityButton;
-    delete okCoordinatesButton;
-    delete longitudeField;
-    delete latitudeField;
-    delete timeZoneField;
-    delete cityListBox;
-    delete daylightSavingBox;
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
     editHandler.stopHandlingEventsFor(this);

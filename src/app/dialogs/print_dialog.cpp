@@ -22,9 +22,9 @@ PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::printDialog, owner), settings(liveSettings)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::printTitle));
-    printButton = new IPushButton(command::ok, this);
-    queueList = new IListBox(print_control::queueList, this);
-    jobPropertiesButton = new IPushButton(print_control::jobProperties, this);
+    printButton = std::make_unique<IPushButton>(command::ok, this);
+    queueList = std::make_unique<IListBox>(print_control::queueList, this);
+    jobPropertiesButton = std::make_unique<IPushButton>(print_control::jobProperties, this);
 
     // The spooler gives its default queue by the queue's whole name: one named "Office;" matches as it is.
     const IString defaultQueue = ISpooler::defaultQueue();
@@ -70,9 +70,6 @@ PrintDialog::~PrintDialog()
 {
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
-    delete printButton;
-    delete queueList;
-    delete jobPropertiesButton;
 }
 
 int PrintDialog::selectedIndex() const

@@ -19,7 +19,7 @@ PrintingDialog::PrintingDialog(IWindow* owner, PrintRequest* request)
     : CenteredDialog(window::printingDialog, owner)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::printingTitle));
-    cancelButton = new IPushButton(command::cancel, this);
+    cancelButton = std::make_unique<IPushButton>(command::cancel, this);
 
     request->continueFlag = &continuePrinting;
     request->progressWindow = handle();
@@ -34,7 +34,6 @@ PrintingDialog::PrintingDialog(IWindow* owner, PrintRequest* request)
 PrintingDialog::~PrintingDialog()
 {
     commandHandler.stopHandlingEventsFor(this);
-    delete cancelButton;
 }
 
 bool PrintingCommandHandler::command(ICommandEvent& event)

@@ -16,17 +16,17 @@ SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::selectObjectsDialog, owner), settings(liveSettings)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::selectObjectsTitle));
-    starNamesBox = new ICheckBox(select_objects_control::starNames, this);
-    solarSystemBox = new ICheckBox(select_objects_control::solarSystem, this);
-    deepSkyBox = new ICheckBox(select_objects_control::deepSky, this);
-    deepSkyNamesBox = new ICheckBox(select_objects_control::deepSkyNames, this);
-    constellationLinesBox = new ICheckBox(select_objects_control::constellationLines, this);
-    constellationNamesBox = new ICheckBox(select_objects_control::constellationNames, this);
-    celestialGridBox = new ICheckBox(select_objects_control::celestialGrid, this);
-    altAzGridBox = new ICheckBox(select_objects_control::altAzGrid, this);
-    horizonBox = new ICheckBox(select_objects_control::horizon, this);
-    fullNamesButton = new IRadioButton(select_objects_control::fullNames, this);
-    abbreviatedNamesButton = new IRadioButton(select_objects_control::abbreviatedNames, this);
+    starNamesBox = std::make_unique<ICheckBox>(select_objects_control::starNames, this);
+    solarSystemBox = std::make_unique<ICheckBox>(select_objects_control::solarSystem, this);
+    deepSkyBox = std::make_unique<ICheckBox>(select_objects_control::deepSky, this);
+    deepSkyNamesBox = std::make_unique<ICheckBox>(select_objects_control::deepSkyNames, this);
+    constellationLinesBox = std::make_unique<ICheckBox>(select_objects_control::constellationLines, this);
+    constellationNamesBox = std::make_unique<ICheckBox>(select_objects_control::constellationNames, this);
+    celestialGridBox = std::make_unique<ICheckBox>(select_objects_control::celestialGrid, this);
+    altAzGridBox = std::make_unique<ICheckBox>(select_objects_control::altAzGrid, this);
+    horizonBox = std::make_unique<ICheckBox>(select_objects_control::horizon, this);
+    fullNamesButton = std::make_unique<IRadioButton>(select_objects_control::fullNames, this);
+    abbreviatedNamesButton = std::make_unique<IRadioButton>(select_objects_control::abbreviatedNames, this);
 
     starNamesBox->select(settings->showStarNames());
     solarSystemBox->select(settings->showSolarSystem());
@@ -51,17 +51,6 @@ SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
 
 SelectObjectsDialog::~SelectObjectsDialog()
 {
-    delete starNamesBox;
-    delete solarSystemBox;
-    delete deepSkyBox;
-    delete deepSkyNamesBox;
-    delete constellationLinesBox;
-    delete constellationNamesBox;
-    delete celestialGridBox;
-    delete altAzGridBox;
-    delete horizonBox;
-    delete fullNamesButton;
-    delete abbreviatedNamesButton;
     commandHandler.stopHandlingEventsFor(this);
     selectHandler.stopHandlingEventsFor(this);
 }

@@ -44,9 +44,10 @@ StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSetting
     : CenteredDialog(window::starParametersDialog, owner), settings(liveSettings)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::starParametersTitle));
-    magnitudeSpin = new KeyForwardingSpinButton(star_parameters_control::limitingMagnitude, this);
-    brightestSlider = new ISlider(star_parameters_control::brightestSize, this);
-    dimmestSlider = new ISlider(star_parameters_control::dimmestSize, this);
+    magnitudeSpin =
+        std::make_unique<KeyForwardingSpinButton>(star_parameters_control::limitingMagnitude, this);
+    brightestSlider = std::make_unique<ISlider>(star_parameters_control::brightestSize, this);
+    dimmestSlider = std::make_unique<ISlider>(star_parameters_control::dimmestSize, this);
 
     for (int n = brightestTenths; n <= faintestTenths; ++n)
         magnitudeSpin->addAsLast(tenthsText(n));
@@ -65,9 +66,6 @@ StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSetting
 
 StarParametersDialog::~StarParametersDialog()
 {
-    delete magnitudeSpin;
-    delete brightestSlider;
-    delete dimmestSlider;
     commandHandler.stopHandlingEventsFor(this);
     sliderHandler.stopHandlingEventsFor(this);
 }

@@ -77,8 +77,8 @@ TimeRatesDialog::TimeRatesDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::timeRatesDialog, owner), settings(liveSettings)
 {
     ITitle(this, resourceString(string_id::productName), resourceString(string_id::timeRatesTitle));
-    periodSpin = new KeyForwardingSpinButton(time_rates_control::updatePeriod, this);
-    rateSpin = new KeyForwardingSpinButton(time_rates_control::timeRate, this);
+    periodSpin = std::make_unique<KeyForwardingSpinButton>(time_rates_control::updatePeriod, this);
+    rateSpin = std::make_unique<KeyForwardingSpinButton>(time_rates_control::timeRate, this);
     fill(*periodSpin, updatePeriodTable, settings->updatePeriod());
     fill(*rateSpin, timeRateTable, settings->timeSpeed());
     commandHandler.handleEventsFor(this);
@@ -86,8 +86,6 @@ TimeRatesDialog::TimeRatesDialog(IWindow* owner, Settings* liveSettings)
 
 TimeRatesDialog::~TimeRatesDialog()
 {
-    delete periodSpin;
-    delete rateSpin;
     commandHandler.stopHandlingEventsFor(this);
 }
 
