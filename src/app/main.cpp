@@ -2,13 +2,13 @@
 // takes everything down again in reverse order.
 #include "app/command_line.hpp"
 #include "app/main_window.hpp"
+#include "app/resource_string.hpp"
 #include "astronomy/city_list.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/iapplication.hpp"
 #include "platform/iexception.hpp"
 #include "platform/ihelp_window.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
@@ -34,17 +34,16 @@ int main(int argc, char** argv)
     settings.load();
     parseCommandLine(argc, argv, settings);
 
-    IResourceLibrary resources;
-    IString title = resources.loadString(string_id::productName);
+    IString title = resourceString(string_id::productName);
     MainWindow mainWindow(title, mainResourceId, &cityList, &starDatabase, &settings);
     IHelpWindow helpWindow(helpTableId, &mainWindow);
     try {
-        helpWindow.addLibraries(resources.loadString(string_id::helpFile));
-        helpWindow.setTitle(resources.loadString(string_id::helpTitle));
+        helpWindow.addLibraries(resourceString(string_id::helpFile));
+        helpWindow.setTitle(resourceString(string_id::helpTitle));
     } catch (const IException&) {
         IMessageBox box(&mainWindow);
-        box.setTitle(resources.loadString(string_id::helpTitle));
-        box.show(resources.loadString(string_id::helpFileMissing),
+        box.setTitle(resourceString(string_id::helpTitle));
+        box.show(resourceString(string_id::helpFileMissing),
                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         helpAvailable = 0;
     }
@@ -58,7 +57,7 @@ int main(int argc, char** argv)
         application.run();
     } catch (const IException& exception) {
         IMessageBox box(&mainWindow);
-        box.setTitle(resources.loadString(string_id::exceptionTitle));
+        box.setTitle(resourceString(string_id::exceptionTitle));
         box.show(exception.text(), IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
     }
     // The locals go in reverse order; the chart stops its paint thread before it goes.

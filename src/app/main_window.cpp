@@ -10,9 +10,9 @@
 #include "app/dialogs/select_objects_dialog.hpp"
 #include "app/dialogs/star_parameters_dialog.hpp"
 #include "app/dialogs/time_rates_dialog.hpp"
+#include "app/resource_string.hpp"
 #include "platform/iexception.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
 
@@ -60,10 +60,19 @@ const ViewKey* viewKeyFor(unsigned long command)
     return nullptr;
 }
 
-IString loadString(unsigned long id)
+// Whether a dialog run by the dispatcher changed something: its result flag; for Find, a chosen object.
+template <class Dialog> bool reportsChange(const Dialog& dialog)
 {
-    return IResourceLibrary().loadString(id);
+    return dialog.result();
 }
+
+bool reportsChange(const FindObjectDialog& dialog)
+{
+    return dialog.found();
+}
+
+// For a dialog whose change the next frame reads from the settings.
+constexpr auto nothingToPassOn = [](const auto&) {};
 
 } // namespace
 
@@ -197,7 +206,7 @@ void MainWindow::updateStatusLine()
 {
     IString time;
     chart.timeText(time);
-    statusLine.setText(settings->directionText() + loadString(string_id::localTimeCaption) + time);
+    statusLine.setText(settings->directionText() + resourceString(string_id::localTimeCaption) + time);
 }
 
 bool MainWindow::sendCommand(unsigned long commandId)
@@ -269,7 +278,7 @@ bool MainWindow::systemCommand(ICommandEvent& event)
         return false;
     IMessageBox box(this);
     const IMessageBox::Response answer =
-        box.show(loadString(string_id::confirmEnd),
+        box.show(resourceString(string_id::confirmEnd),
                  IMessageBox::okCancelButton | IMessageBox::informationIcon | IMessageBox::moveable);
     if (answer != IMessageBox::ok)
         return true;
@@ -302,11 +311,22 @@ template <class Save> void MainWindow::saveWithConfirmation(Save save, unsigned 
     IMessageBox box(this);
     try {
         save();
-        box.show(loadString(messageId),
+        box.show(resourceString(messageId),
                  IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::moveable);
     } catch (const IAccessError&) {
-        box.show(loadString(string_id::profileWriteFailed),
+        box.show(resourceString(string_id::profileWriteFailed),
                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
+    }
+}
+
+template <class Dialog, class PassOn, class... Arguments>
+void MainWindow::runDialog(PassOn passOn, Arguments... arguments)
+{
+    Dialog dialog(&chart, arguments...);
+    dialog.showModally();
+    if (reportsChange(dialog)) {
+        passOn(dialog);
+        chart.refresh();
     }
 }
 
@@ -340,15 +360,10 @@ bool MainWindow::command(ICommandEvent& event)
             string_id::windowPlacementSaved);
         return true;
 
-    case command::setLocation: {
-        LocationDialog dialog(&chart, cityList, settings);
-        dialog.showModally();
-        if (dialog.result()) {
-            chart.locationChanged();
-            chart.refresh();
-        }
+    case command::setLocation:
+        runDialog<LocationDialog>([this](const LocationDialog&) { chart.locationChanged(); }, cityList,
+                                  settings);
         return true;
-    }
     case command::setDateTime: {
         IDate date;
         ITime time;
@@ -368,37 +383,20 @@ bool MainWindow::command(ICommandEvent& event)
         return true;
     }
 
-    case command::setStars: {
-        StarParametersDialog dialog(&chart, settings);
-        dialog.showModally();
-        if (dialog.result())
-            chart.refresh();
+    case command::setStars:
+        runDialog<StarParametersDialog>(nothingToPassOn, settings);
         return true;
-    }
-    case command::setColours: {
-        ColorsDialog dialog(&chart, settings);
-        dialog.showModally();
-        if (dialog.result())
-            chart.refresh();
+    case command::setColours:
+        runDialog<ColorsDialog>(nothingToPassOn, settings);
         return true;
-    }
-    case command::selectObjects: {
-        SelectObjectsDialog dialog(&chart, settings);
-        dialog.showModally();
-        if (dialog.result())
-            chart.refresh();
+    case command::selectObjects:
+        runDialog<SelectObjectsDialog>(nothingToPassOn, settings);
         return true;
-    }
-    case command::timeRates: {
-        TimeRatesDialog dialog(&chart, settings);
-        dialog.showModally();
+    case command::timeRates:
         // The new update period reaches the timer with the next frame request.
-        if (dialog.result()) {
-            chart.setTimeSpeed(settings->timeSpeed());
-            chart.refresh();
-        }
+        runDialog<TimeRatesDialog>(
+            [this](const TimeRatesDialog&) { chart.setTimeSpeed(settings->timeSpeed()); }, settings);
         return true;
-    }
     case command::print: {
         // Print runs the printing-progress dialog inside this one; nothing is read afterwards.
         PrintDialog dialog(&chart, settings);
@@ -412,12 +410,11 @@ bool MainWindow::command(ICommandEvent& event)
     case command::findSolarSystem: {
         // The dialog looks solar-system bodies up at this copy's time when OK is pressed.
         SimulationClock clockCopy = chart.clock();
-        FindObjectDialog dialog(&chart, settings, starDatabase, &clockCopy, event.commandId());
-        dialog.showModally();
-        if (dialog.found()) {
-            chart.centreOn(dialog.rightAscension(), dialog.declination());
-            chart.refresh();
-        }
+        runDialog<FindObjectDialog>(
+            [this](const FindObjectDialog& dialog) {
+                chart.centreOn(dialog.rightAscension(), dialog.declination());
+            },
+            settings, starDatabase, &clockCopy, event.commandId());
         return true;
     }
 

@@ -71,6 +71,10 @@ class MainWindow : public IFrameWindow,
     // Runs a profile save, then confirms it with `messageId`, or reports that the profile could not be
     // written.
     template <class Save> void saveWithConfirmation(Save save, unsigned long messageId);
+    // Builds a `Dialog` over the chart from `arguments`, runs it modally and, when it has changed
+    // something, lets `passOn` hand the change to the chart (given the dialog) and repaints the chart.
+    template <class Dialog, class PassOn, class... Arguments>
+    void runDialog(PassOn passOn, Arguments... arguments);
     bool sendCommand(unsigned long commandId);
 
     IMenuBar menuBar;

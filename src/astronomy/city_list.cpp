@@ -3,12 +3,10 @@
 #include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
 #include "platform/read_only_file.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/angle_parser.hpp"
 
 namespace {
-
-constexpr unsigned long fileNameId = 1006;
-constexpr unsigned long cannotOpenId = 1007;
 
 constexpr int maxLines = 10000;
 constexpr std::size_t entryWidth = 47;
@@ -82,7 +80,7 @@ IString cityTimeZoneText(const IString& line)
     return columns(line, 42, 47);
 }
 
-CityList::CityList() : CityList(IResourceLibrary().loadString(fileNameId)) {}
+CityList::CityList() : CityList(IResourceLibrary().loadString(resources::string_id::cityFile)) {}
 
 CityList::CityList(const IString& fileName)
 {
@@ -95,7 +93,7 @@ void CityList::read(const IString& fileName)
     ReadOnlyFile in(fileName);
     if (!in.isOpen()) {
         // Before any window exists: the box belongs to the desktop.
-        astronomy::showStartupError(cannotOpenId);
+        astronomy::showStartupError(resources::string_id::cityFileMissing);
         return;
     }
     // Lines as a text stream gives them: the last one needs no line feed; nothing after the last

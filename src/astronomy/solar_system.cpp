@@ -1,11 +1,14 @@
 #include "astronomy/solar_system.hpp"
 
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+using namespace resources;
 
 // The value the orbit computations were made with; kept so that positions stay as they were.
 constexpr double pi = 3.1415926536;
@@ -57,7 +60,12 @@ constexpr PlanetElements planetElements[9] = {
     {246.77027, 234.94642, 224.8246, 0.2516416, 39.65954, 17.11909, 110.3917},
 };
 
-constexpr unsigned long bodyNameIds[10] = {1701, 1702, 1704, 1705, 1706, 1707, 1708, 1709, 1700, 1710};
+// Mercury to Pluto, the Sun, the Moon.
+constexpr unsigned long bodyNameIds[10] = {
+    string_id::mercuryName, string_id::venusName,  string_id::marsName,    string_id::jupiterName,
+    string_id::saturnName,  string_id::uranusName, string_id::neptuneName, string_id::plutoName,
+    string_id::sunName,     string_id::moonName,
+};
 
 double radians(double degrees)
 {

@@ -3,6 +3,7 @@
 #include "astronomy/startup_box.hpp"
 #include "platform/iresource.hpp"
 #include "platform/read_only_file.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,10 +12,7 @@
 
 namespace {
 
-constexpr unsigned long fileNameId = 1002;
-constexpr unsigned long cannotOpenId = 1003;
-constexpr unsigned long corruptedId = 1004;
-constexpr unsigned long readFailureId = 1005;
+using namespace resources;
 
 constexpr std::size_t headerSize = sizeof(stardb::SectionHeader);
 // The chart layers walk the sections with 16-bit counters.
@@ -27,7 +25,7 @@ StarDatabase::ExitHandler exitHandler = nullptr;
 
 } // namespace
 
-StarDatabase::StarDatabase() : StarDatabase(IResourceLibrary().loadString(fileNameId)) {}
+StarDatabase::StarDatabase() : StarDatabase(IResourceLibrary().loadString(string_id::starDatabaseFile)) {}
 
 StarDatabase::StarDatabase(const IString& fileName)
 {
@@ -54,18 +52,18 @@ void StarDatabase::load(const IString& fileName)
 {
     ReadOnlyFile file(fileName);
     if (file.status() == ReadOnlyFile::cannotOpen)
-        fail(cannotOpenId);
+        fail(string_id::starDatabaseMissing);
     // Only a regular file has a length to read (a folder opens, but reads nothing; a FIFO would block).
     if (!file.isOpen())
-        fail(readFailureId);
+        fail(string_id::starDatabaseUnreadable);
     size_ = file.size();
     try {
         buffer_.reset(new char[size_]);
     } catch (const std::bad_alloc&) {
-        fail(readFailureId);
+        fail(string_id::starDatabaseUnreadable);
     }
     if (file.read(buffer_.get(), size_) != size_)
-        fail(readFailureId);
+        fail(string_id::starDatabaseUnreadable);
 
     const char* base = buffer_.get();
     std::size_t offset = 0;
@@ -73,37 +71,37 @@ void StarDatabase::load(const IString& fileName)
     const std::size_t starLength = readSectionHeader(offset);
     if ((starLength - headerSize) % sizeof(StarRecord) != 0 ||
         (starLength - headerSize) / sizeof(StarRecord) > maxRecords)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     stars_ = reinterpret_cast<const StarRecord*>(base + offset + headerSize);
     starCount_ = static_cast<int>((starLength - headerSize) / sizeof(StarRecord));
     offset += starLength;
 
     // Every one of the four sections must be there.
     if (offset == size_)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     const std::size_t figureLength = readSectionHeader(offset);
     checkFigureList(offset, figureLength);
     figurePoints_ = reinterpret_cast<const FigurePoint*>(base + offset + headerSize);
     offset += figureLength;
 
     if (offset == size_)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     const std::size_t deepSkyLength = readSectionHeader(offset);
     if ((deepSkyLength - headerSize) % sizeof(DeepSkyRecord) != 0 ||
         (deepSkyLength - headerSize) / sizeof(DeepSkyRecord) > maxRecords)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     deepSkyObjects_ = reinterpret_cast<const DeepSkyRecord*>(base + offset + headerSize);
     deepSkyCount_ = static_cast<int>((deepSkyLength - headerSize) / sizeof(DeepSkyRecord));
     offset += deepSkyLength;
 
     if (offset == size_)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     const std::size_t nameLength = readSectionHeader(offset);
     readNameIndex(offset, nameLength);
     offset += nameLength;
 
     if (offset != size_)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     makeVectors();
 }
 
@@ -114,7 +112,7 @@ void StarDatabase::makeVectors()
         starVectors_.reset(new UnitVector[static_cast<std::size_t>(starCount_)]);
         deepSkyVectors_.reset(new UnitVector[static_cast<std::size_t>(deepSkyCount_)]);
     } catch (const std::bad_alloc&) {
-        fail(readFailureId);
+        fail(string_id::starDatabaseUnreadable);
     }
     for (int i = 0; i < starCount_; ++i)
         starVectors_[i] = equatorialUnitVector(stars_[i].rightAscension, stars_[i].declination);
@@ -126,19 +124,19 @@ void StarDatabase::makeVectors()
 std::size_t StarDatabase::readSectionHeader(std::size_t offset) const
 {
     if (size_ - offset < headerSize)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     stardb::SectionHeader header;
     std::memcpy(&header, buffer_.get() + offset, headerSize);
     checkSectionTag(header);
     if (header.length < headerSize || header.length > size_ - offset)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     return header.length;
 }
 
 void StarDatabase::checkSectionTag(const stardb::SectionHeader& header) const
 {
     if (header.tag[0] != stardb::sectionTag[0] || header.tag[1] != stardb::sectionTag[1])
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
 }
 
 void StarDatabase::checkFigureList(std::size_t offset, std::size_t length) const
@@ -152,7 +150,7 @@ void StarDatabase::checkFigureList(std::size_t offset, std::size_t length) const
         if (rightAscension == figureListEnd)
             return;
     }
-    fail(corruptedId);
+    fail(string_id::starDatabaseCorrupted);
 }
 
 void StarDatabase::readNameIndex(std::size_t offset, std::size_t length)
@@ -161,7 +159,7 @@ void StarDatabase::readNameIndex(std::size_t offset, std::size_t length)
     const char* sectionEnd = section + length;
     constexpr std::size_t indexOffset = headerSize + sizeof(std::int32_t);
     if (length < indexOffset)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     std::int32_t count;
     std::memcpy(&count, section + headerSize, sizeof count);
 
@@ -174,27 +172,27 @@ void StarDatabase::readNameIndex(std::size_t offset, std::size_t length)
         return;
     }
     if (static_cast<std::size_t>(count) > maxRecords)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     const std::size_t poolOffset = indexOffset + static_cast<std::size_t>(count) * sizeof(StarNameEntry);
     if (poolOffset + smallestName > length)
-        fail(corruptedId);
+        fail(string_id::starDatabaseCorrupted);
     const char* pool = section + poolOffset;
 
     for (std::int32_t i = 0; i < count; ++i) {
         StarNameEntry entry;
         std::memcpy(&entry, section + indexOffset + i * sizeof(StarNameEntry), sizeof entry);
         if (poolOffset + entry.nameOffset + smallestName > length)
-            fail(corruptedId);
+            fail(string_id::starDatabaseCorrupted);
         if (entry.starIndex < 0 || entry.starIndex >= starCount_)
-            fail(corruptedId);
+            fail(string_id::starDatabaseCorrupted);
         const char* name = pool + entry.nameOffset;
         const void* end = std::memchr(name, '\0', static_cast<std::size_t>(sectionEnd - name));
         if (!end)
-            fail(corruptedId);
+            fail(string_id::starDatabaseCorrupted);
         const char* after = static_cast<const char*>(end) + 1;
         if (after < sectionEnd && *after == '(' &&
             !std::memchr(after, '\0', static_cast<std::size_t>(sectionEnd - after)))
-            fail(corruptedId);
+            fail(string_id::starDatabaseCorrupted);
     }
     nameCount_ = count;
     namePool_ = pool;

@@ -4,16 +4,16 @@
 #include "platform/imessagebox.hpp"
 #include "platform/iresource.hpp"
 #include "platform/iwindow.hpp"
+#include "resources/resource_ids.hpp"
 
 namespace astronomy {
 
 void showStartupError(unsigned long messageId)
 {
-    constexpr unsigned long productNameId = 1000;
     ICurrentThread::initializeGUI(30);
     IResourceLibrary resources;
     IMessageBox box(IWindow::desktopWindow());
-    box.setTitle(resources.loadString(productNameId));
+    box.setTitle(resources.loadString(resources::string_id::productName));
     box.show(resources.loadString(messageId),
              IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
 }

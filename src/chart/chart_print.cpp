@@ -6,13 +6,12 @@
 #include "platform/ialarm.hpp"
 #include "platform/iprinter_device.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr unsigned long productNameId = 1000;
-constexpr unsigned long printEndedCommand = 163;
 constexpr int backgroundSlot = Settings::slotBackground;
 
 // Colour slot and paper colour.
@@ -58,7 +57,7 @@ void ChartWindow::startPrint(PrintRequest* request)
 
 void ChartWindow::printJob()
 {
-    const IString documentName = IResourceLibrary().loadString(productNameId);
+    const IString documentName = IResourceLibrary().loadString(resources::string_id::productName);
     const IDeviceOpenData* openData = printRequest->deviceOpenData;
     {
         std::lock_guard lock(printJobMutex);
@@ -107,7 +106,7 @@ void ChartWindow::printJob()
         printJobRunning = false;
         progressWindow = printProgressWindow;
     }
-    progressWindow.postEvent(WM_COMMAND, printEndedCommand, 0);
+    progressWindow.postEvent(WM_COMMAND, resources::command::printJobEnded, 0);
 
     if (idle)
         IThread::setPriority(paintThreadId, IThread::idleTime);
@@ -177,7 +176,7 @@ void ChartWindow::drawPrintPage(IPresentationSpace* ps)
     ps->setLineWidth(LINEWIDTH_THICK);
     setPrintFont("Helvetica Bold", labelPointSize, false, false, ps);
 
-    IString productName = IResourceLibrary().loadString(productNameId);
+    IString productName = IResourceLibrary().loadString(resources::string_id::productName);
     drawCornerLabel(context, productName, "UL");
 
     IDate date;

@@ -9,7 +9,7 @@
 // the wrapped control first, then to the dialog's.
 //
 // The wrapper does not own the control, which lives as long as its dialog: the wrapper must be destroyed
-// before the dialog (the dialogs keep their wrappers on the heap and delete them in their destructors).
+// before the dialog (the dialogs hold their wrappers as members, which go before the dialog's frame).
 // A control the program makes outside any template (a status line) is owned by its object instead.
 #include "platform/iwindow.hpp"
 

@@ -99,6 +99,78 @@ inline constexpr unsigned long coloursDialog = 500;
 inline constexpr unsigned long findObjectDialog = 510;
 } // namespace window
 
+// The controls of the dialog templates that code refers to, a namespace for each dialog; OK and Cancel
+// are command::ok and command::cancel. A help button shows the dialog's help panel and issues no command.
+namespace location_control {
+inline constexpr unsigned long cityList = 201;
+inline constexpr unsigned long longitude = 202;
+inline constexpr unsigned long latitude = 203;
+inline constexpr unsigned long timeZone = 204;
+inline constexpr unsigned long daylightSaving = 205;
+inline constexpr unsigned long okCity = 206;
+inline constexpr unsigned long okCoordinates = 207;
+inline constexpr unsigned long help = 208;
+} // namespace location_control
+
+namespace date_time_control {
+inline constexpr unsigned long month = 311;
+inline constexpr unsigned long day = 312;
+inline constexpr unsigned long year = 313;
+inline constexpr unsigned long hour = 314;
+inline constexpr unsigned long minute = 315;
+inline constexpr unsigned long am = 316;
+inline constexpr unsigned long pm = 317;
+inline constexpr unsigned long twentyFourHour = 318;
+inline constexpr unsigned long daylightSaving = 319;
+inline constexpr unsigned long help = 320;
+inline constexpr unsigned long computerClock = 321; // "Set to computer date/time"
+} // namespace date_time_control
+
+namespace time_rates_control {
+inline constexpr unsigned long updatePeriod = 351;
+inline constexpr unsigned long timeRate = 352;
+inline constexpr unsigned long help = 353;
+} // namespace time_rates_control
+
+namespace star_parameters_control {
+inline constexpr unsigned long limitingMagnitude = 381;
+inline constexpr unsigned long brightestSize = 382;
+inline constexpr unsigned long dimmestSize = 383;
+inline constexpr unsigned long help = 384;
+} // namespace star_parameters_control
+
+namespace select_objects_control {
+inline constexpr unsigned long starNames = 402;
+inline constexpr unsigned long solarSystem = 403;
+inline constexpr unsigned long deepSky = 404;
+inline constexpr unsigned long deepSkyNames = 405;
+inline constexpr unsigned long constellationLines = 406;
+inline constexpr unsigned long constellationNames = 407;
+inline constexpr unsigned long fullNames = 408;
+inline constexpr unsigned long abbreviatedNames = 409;
+inline constexpr unsigned long celestialGrid = 410;
+inline constexpr unsigned long altAzGrid = 411;
+inline constexpr unsigned long horizon = 412;
+inline constexpr unsigned long help = 413;
+} // namespace select_objects_control
+
+namespace print_control {
+inline constexpr unsigned long queueList = 441;
+inline constexpr unsigned long jobProperties = 442;
+inline constexpr unsigned long help = 443;
+} // namespace print_control
+
+namespace colours_control {
+inline constexpr unsigned long classList = 501;
+inline constexpr unsigned long colourList = 502;
+inline constexpr unsigned long help = 503;
+} // namespace colours_control
+
+namespace find_object_control {
+inline constexpr unsigned long objectList = 512;
+inline constexpr unsigned long help = 513;
+} // namespace find_object_control
+
 // Help panels that are not simply the id of their menu item or window.
 namespace help_panel {
 inline constexpr unsigned long main = mainWindowId;
@@ -111,10 +183,21 @@ inline constexpr unsigned long direction = command::directionMenu;
 // Strings loaded by the program's windows and layers.
 namespace string_id {
 inline constexpr unsigned long productName = 1000;
-inline constexpr unsigned long noCities = 1008; // "City information unavailable."
+// The data files' names and the boxes of the start-up when one cannot be used.
+inline constexpr unsigned long starDatabaseFile = 1002;       // "ORLM.DB"
+inline constexpr unsigned long starDatabaseMissing = 1003;    // "Cannot open star database file ..."
+inline constexpr unsigned long starDatabaseCorrupted = 1004;  // "... is corrupted. ..."
+inline constexpr unsigned long starDatabaseUnreadable = 1005; // "Failure reading ..."
+inline constexpr unsigned long cityFile = 1006;               // "ORLM.CTY"
+inline constexpr unsigned long cityFileMissing = 1007;        // "Cannot open city file ..."
+inline constexpr unsigned long noCities = 1008;               // "City information unavailable."
+inline constexpr unsigned long altitudeCaption = 1009;        // "Alt = "
+inline constexpr unsigned long azimuthCaption = 1010;         // ", Az = "
 inline constexpr unsigned long exceptionTitle = 1014;
 inline constexpr unsigned long invalidInput = exceptionTitle; // the same text, as the message of a box
 inline constexpr unsigned long localTimeCaption = 1011;       // "  -  Local time: "
+inline constexpr unsigned long longitudeCaption = 1012;       // "Long = "
+inline constexpr unsigned long latitudeCaption = 1013;        // ", Lat = "
 inline constexpr unsigned long locationTitle = 1015;
 inline constexpr unsigned long longitudeRange = 1016;
 inline constexpr unsigned long latitudeRange = 1017;
@@ -141,9 +224,20 @@ inline constexpr unsigned long printTitle = 1470;
 inline constexpr unsigned long noPrinters = 1471; // "No printers available"
 inline constexpr unsigned long printingTitle = 1473;
 inline constexpr unsigned long fontDialogTitle = 1480;
-inline constexpr unsigned long notVisible = 1510;      // "Object not visible under current settings. ..."
-inline constexpr unsigned long compassLabels = 1520;   // "N:NE:E:SE:S:SW:W:NW"
-inline constexpr unsigned long firstColourName = 1720; // + colour index
+inline constexpr unsigned long notVisible = 1510;    // "Object not visible under current settings. ..."
+inline constexpr unsigned long compassLabels = 1520; // "N:NE:E:SE:S:SW:W:NW"
+// The solar system's bodies (1703, the Earth, is none of the chart's).
+inline constexpr unsigned long sunName = 1700;
+inline constexpr unsigned long mercuryName = 1701;
+inline constexpr unsigned long venusName = 1702;
+inline constexpr unsigned long marsName = 1704;
+inline constexpr unsigned long jupiterName = 1705;
+inline constexpr unsigned long saturnName = 1706;
+inline constexpr unsigned long uranusName = 1707;
+inline constexpr unsigned long neptuneName = 1708;
+inline constexpr unsigned long plutoName = 1709;
+inline constexpr unsigned long moonName = 1710;
+inline constexpr unsigned long firstColourName = 1720;      // + colour index
 inline constexpr unsigned long firstColourClassName = 1740; // + colour slot
 inline constexpr unsigned long firstUpdatePeriodLabel = 1760;
 inline constexpr unsigned long firstTimeRateLabel = 1770;

@@ -3,6 +3,7 @@
 #include "platform/iexception.hpp"
 #include "platform/iprofile.hpp"
 #include "platform/iresource.hpp"
+#include "resources/resource_ids.hpp"
 #include "settings/angle_parser.hpp"
 
 #include <cstdint>
@@ -43,9 +44,6 @@ enum ProfileString : unsigned long {
     keyStarColours = 1232,
     keyLastPrinter = 1234,
 };
-
-constexpr unsigned long longitudeCaptionId = 1012; // "Long = "
-constexpr unsigned long latitudeCaptionId = 1013;  // ", Lat = "
 
 // The default site; the name is padded to the city file's 25-character name column.
 const char* const defaultCity = "Pelko, Colorado          ";
@@ -215,8 +213,8 @@ IString Settings::locationCaption() const
     if (!cityName_.empty())
         return cityName_;
     IResourceLibrary resources;
-    return resources.loadString(longitudeCaptionId) + longitudeText_ +
-           resources.loadString(latitudeCaptionId) + latitudeText_;
+    return resources.loadString(resources::string_id::longitudeCaption) + longitudeText_ +
+           resources.loadString(resources::string_id::latitudeCaption) + latitudeText_;
 }
 
 bool Settings::windowRect(IRectangle& rect) const

@@ -3,6 +3,7 @@
 #include "platform/imenu.hpp"
 #include "platform/iresource.hpp"
 #include "platform/iscrollbar.hpp"
+#include "resources/resource_ids.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +13,6 @@ namespace {
 constexpr double zoomInItemLimit = 7.58615625; // maximum × 0.999
 // The double product, not the decimal 0.444888888888444, so that (2/3)² falls below it.
 const double zoomOutItemLimit = ViewState::minimumZoom * 1.001;
-
-constexpr unsigned long altitudeTextId = 1009; // "Alt = "
-constexpr unsigned long azimuthTextId = 1010;  // ", Az = "
 
 double clampedZoom(double zoom)
 {
@@ -43,8 +41,8 @@ ViewState::~ViewState() = default;
 IString ViewState::directionText() const
 {
     IResourceLibrary resources;
-    return resources.loadString(altitudeTextId) + numberText(altitude()) +
-           resources.loadString(azimuthTextId) + numberText(azimuth());
+    return resources.loadString(resources::string_id::altitudeCaption) + numberText(altitude()) +
+           resources.loadString(resources::string_id::azimuthCaption) + numberText(azimuth());
 }
 
 void ViewState::attachHorizontalScrollBar(IScrollBar* scrollBar)

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the program's dialogs: a frame from a dialog template, owned by the window that opens it,
-// centred on that window and kept on the desktop.
+// centred on that window and kept on the desktop. A derived dialog holds the wrappers of its controls as
+// members: they go after its destructor has detached its handlers, and before this frame.
 #include "platform/iframe_window.hpp"
 
 class CenteredDialog : public IFrameWindow {

@@ -1,8 +1,8 @@
 #include "app/dialogs/colors_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ipresentation_space.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -11,14 +11,7 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long classListId = 501;
-constexpr unsigned long colourListId = 502;
 constexpr int colourCount = 16;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 } // namespace
 
@@ -35,18 +28,18 @@ int colourPositionToIndex(int position)
 ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::coloursDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::coloursTitle));
-    classList = new IListBox(classListId, this);
-    colourList = new IListBox(colourListId, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::coloursTitle));
+    classList = std::make_unique<IListBox>(colours_control::classList, this);
+    colourList = std::make_unique<IListBox>(colours_control::colourList, this);
 
     for (int i = 0; i < classCount; ++i) {
-        classList->addAsLast(loadString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
+        classList->addAsLast(resourceString(string_id::firstColourClassName + static_cast<unsigned long>(i)));
         listPositions[i] = colourIndexToPosition(settings->colour(i));
     }
     classList->select(0);
     for (int n = 0; n < colourCount; ++n)
         if (n != CLR_BLACK)
-            colourList->addAsLast(loadString(string_id::firstColourName + static_cast<unsigned long>(n)));
+            colourList->addAsLast(resourceString(string_id::firstColourName + static_cast<unsigned long>(n)));
     colourList->select(listPositions[0]);
 
     commandHandler.handleEventsFor(this);
@@ -55,8 +48,6 @@ ColorsDialog::ColorsDialog(IWindow* owner, Settings* liveSettings)
 
 ColorsDialog::~ColorsDialog()
 {
-    delete classList;
-    delete colourList;
     commandHandler.stopHandlingEventsFor(this);
     selectHandler.stopHandlingEventsFor(this);
 }
@@ -83,11 +74,11 @@ bool ColorsSelectHandler::selected(IControlEvent& event)
     const int selectedClass = dialog->classList->selection();
     const bool classSelected = selectedClass >= 0 && selectedClass < ColorsDialog::classCount;
     switch (event.controlId()) {
-    case classListId:
+    case colours_control::classList:
         if (classSelected)
             dialog->colourList->select(dialog->listPositions[selectedClass]);
         return true;
-    case colourListId:
+    case colours_control::colourList:
         if (classSelected && dialog->colourList->selection() != IListBox::notFound)
             dialog->listPositions[selectedClass] = dialog->colourList->selection();
         return true;

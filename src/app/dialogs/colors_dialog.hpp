@@ -6,6 +6,8 @@
 #include "platform/ihandler.hpp"
 #include "platform/ilist_box.hpp"
 
+#include <memory>
+
 class Settings;
 
 // Colour list positions: the colour indices 0-15 without black (7).
@@ -44,7 +46,7 @@ class ColorsDialog : public CenteredDialog {
     ColorsSelectHandler selectHandler;
     Settings* settings;
     int changedFlag = 0;
-    IListBox* classList;
-    IListBox* colourList;
+    std::unique_ptr<IListBox> classList;
+    std::unique_ptr<IListBox> colourList;
     int listPositions[classCount];
 };

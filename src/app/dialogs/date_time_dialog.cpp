@@ -1,7 +1,7 @@
 #include "app/dialogs/date_time_dialog.hpp"
 
+#include "app/resource_string.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -12,25 +12,9 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long monthId = 311;
-constexpr unsigned long dayId = 312;
-constexpr unsigned long yearId = 313;
-constexpr unsigned long hourId = 314;
-constexpr unsigned long minuteId = 315;
-constexpr unsigned long amId = 316;
-constexpr unsigned long pmId = 317;
-constexpr unsigned long twentyFourHourId = 318;
-constexpr unsigned long daylightSavingId = 319;
-constexpr unsigned long computerClockId = 321;
-
 constexpr int firstYear = 1900;
 constexpr int lastYear = 2099;
 constexpr int february = 2;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 DateTimeDialog* dialogOf(IEvent& event)
 {
@@ -42,17 +26,17 @@ DateTimeDialog* dialogOf(IEvent& event)
 DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValue, Settings* liveSettings)
     : CenteredDialog(window::dateTimeDialog, owner), date(dateValue), time(timeValue), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::dateTimeTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::dateTimeTitle));
 
-    monthSpin = new KeyForwardingSpinButton(monthId, this);
-    daySpin = new KeyForwardingSpinButton(dayId, this);
-    yearSpin = new KeyForwardingSpinButton(yearId, this);
-    hourSpin = new KeyForwardingSpinButton(hourId, this);
-    minuteSpin = new KeyForwardingSpinButton(minuteId, this);
-    amButton = new IRadioButton(amId, this);
-    pmButton = new IRadioButton(pmId, this);
-    daylightSavingBox = new ICheckBox(daylightSavingId, this);
-    twentyFourHourBox = new ICheckBox(twentyFourHourId, this);
+    monthSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::month, this);
+    daySpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::day, this);
+    yearSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::year, this);
+    hourSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::hour, this);
+    minuteSpin = std::make_unique<KeyForwardingSpinButton>(date_time_control::minute, this);
+    amButton = std::make_unique<IRadioButton>(date_time_control::am, this);
+    pmButton = std::make_unique<IRadioButton>(date_time_control::pm, this);
+    daylightSavingBox = std::make_unique<ICheckBox>(date_time_control::daylightSaving, this);
+    twentyFourHourBox = std::make_unique<ICheckBox>(date_time_control::twentyFourHour, this);
 
     const IString monthName = IDate::monthName(date->monthOfYear());
     for (int month = 1; month <= 12; ++month)
@@ -111,21 +95,12 @@ DateTimeDialog::DateTimeDialog(IWindow* owner, IDate* dateValue, ITime* timeValu
 
     commandHandler.handleEventsFor(this);
     spinHandler.handleEventsFor(this);
-    hourModeHandler.handleEventsFor(twentyFourHourBox);
+    hourModeHandler.handleEventsFor(twentyFourHourBox.get());
 }
 
 DateTimeDialog::~DateTimeDialog()
 {
-    hourModeHandler.stopHandlingEventsFor(twentyFourHourBox);
-    delete monthSpin;
-    delete daySpin;
-    delete yearSpin;
-    delete hourSpin;
-    delete minuteSpin;
-    delete amButton;
-    delete pmButton;
-    delete daylightSavingBox;
-    delete twentyFourHourBox;
+    hourModeHandler.stopHandlingEventsFor(twentyFourHourBox.get());
     commandHandler.stopHandlingEventsFor(this);
     spinHandler.stopHandlingEventsFor(this);
 }
@@ -225,7 +200,7 @@ void DateTimeDialog::ok()
         *time = ITime(hour, static_cast<int>(minuteSpin->value()), 0);
         result_ = 1;
     } else {
-        IMessageBox(this).show(loadString(string_id::invalidInput),
+        IMessageBox(this).show(resourceString(string_id::invalidInput),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         result_ = 0;
     }
@@ -259,7 +234,7 @@ bool DateTimeCommandHandler::command(ICommandEvent& event)
     case command::ok:
         dialog->ok();
         return true;
-    case computerClockId:
+    case date_time_control::computerClock:
         dialog->setToComputerClock();
         return true;
     case command::cancel:
@@ -300,7 +275,7 @@ bool DateSpinHandler::spinArrow(IControlEvent& event, bool up)
 bool HourModeHandler::selected(IControlEvent& event)
 {
     DateTimeDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != twentyFourHourId)
+    if (!dialog || event.controlId() != date_time_control::twentyFourHour)
         return false;
     if (dialog->twentyFourHourBox->isSelected())
         dialog->toTwentyFourHour();

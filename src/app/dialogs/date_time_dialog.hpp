@@ -10,6 +10,8 @@
 #include "platform/iradio_button.hpp"
 #include "platform/itime.hpp"
 
+#include <memory>
+
 class Settings;
 
 class DateTimeCommandHandler : public ICommandHandler {
@@ -58,15 +60,15 @@ class DateTimeDialog : public CenteredDialog {
     HourModeHandler hourModeHandler;
     IDate* date;
     ITime* time;
-    KeyForwardingSpinButton* monthSpin;
-    KeyForwardingSpinButton* daySpin;
-    KeyForwardingSpinButton* yearSpin;
-    KeyForwardingSpinButton* hourSpin;
-    KeyForwardingSpinButton* minuteSpin;
-    IRadioButton* amButton;
-    IRadioButton* pmButton;
-    ICheckBox* daylightSavingBox;
-    ICheckBox* twentyFourHourBox;
+    std::unique_ptr<KeyForwardingSpinButton> monthSpin;
+    std::unique_ptr<KeyForwardingSpinButton> daySpin;
+    std::unique_ptr<KeyForwardingSpinButton> yearSpin;
+    std::unique_ptr<KeyForwardingSpinButton> hourSpin;
+    std::unique_ptr<KeyForwardingSpinButton> minuteSpin;
+    std::unique_ptr<IRadioButton> amButton;
+    std::unique_ptr<IRadioButton> pmButton;
+    std::unique_ptr<ICheckBox> daylightSavingBox;
+    std::unique_ptr<ICheckBox> twentyFourHourBox;
     Settings* settings;
     int result_ = 0;
 };

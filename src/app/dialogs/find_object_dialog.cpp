@@ -1,10 +1,10 @@
 #include "app/dialogs/find_object_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
+#include "app/resource_string.hpp"
 #include "astronomy/simulation_clock.hpp"
 #include "astronomy/star_database.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -15,13 +15,7 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long objectListId = 512;
 constexpr std::size_t deepSkyNameLength = sizeof(DeepSkyRecord::name);
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 unsigned long titleFor(unsigned long commandId)
 {
@@ -44,9 +38,9 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
     : CenteredDialog(window::findObjectDialog, owner), settings(liveSettings), starDatabase(database),
       commandId(findCommand), clock(simulationClock)
 {
-    ITitle(this, loadString(string_id::productName), loadString(titleFor(commandId)));
-    objectList = new IListBox(objectListId, this);
-    okButton = new IPushButton(command::ok, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(titleFor(commandId)));
+    objectList = std::make_unique<IListBox>(find_object_control::objectList, this);
+    okButton = std::make_unique<IPushButton>(command::ok, this);
     okButton->disable();
 
     objectList->disableUpdate();
@@ -59,8 +53,6 @@ FindObjectDialog::FindObjectDialog(IWindow* owner, const Settings* liveSettings,
 
 FindObjectDialog::~FindObjectDialog()
 {
-    delete objectList;
-    delete okButton;
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
 }
@@ -127,7 +119,7 @@ void FindObjectDialog::ok()
     default:
         return;
     }
-    if (!visible && IMessageBox(this).show(loadString(string_id::notVisible),
+    if (!visible && IMessageBox(this).show(resourceString(string_id::notVisible),
                                            IMessageBox::yesNoButton | IMessageBox::queryIcon |
                                                IMessageBox::moveable) != IMessageBox::yes)
         return;
@@ -143,7 +135,7 @@ bool FindCommandHandler::command(ICommandEvent& event)
 bool FindListHandler::selected(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->enable();
     return true;
@@ -152,7 +144,7 @@ bool FindListHandler::selected(IControlEvent& event)
 bool FindListHandler::deselected(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->disable();
     return true;
@@ -161,7 +153,7 @@ bool FindListHandler::deselected(IControlEvent& event)
 bool FindListHandler::enter(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != objectListId)
+    if (!dialog || event.controlId() != find_object_control::objectList)
         return false;
     dialog->okButton->click();
     return true;

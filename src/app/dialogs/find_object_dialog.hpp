@@ -61,6 +61,6 @@ class FindObjectDialog : public CenteredDialog {
     SimulationClock* clock;
     std::unique_ptr<ConstellationList> constellations;
     std::unique_ptr<SolarSystem> solarSystem;
-    IListBox* objectList;
-    IPushButton* okButton;
+    std::unique_ptr<IListBox> objectList;
+    std::unique_ptr<IPushButton> okButton;
 };

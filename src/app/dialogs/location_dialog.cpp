@@ -1,8 +1,8 @@
 #include "app/dialogs/location_dialog.hpp"
 
+#include "app/resource_string.hpp"
 #include "astronomy/city_list.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,19 +10,6 @@
 namespace {
 
 using namespace resources;
-
-constexpr unsigned long cityListId = 201;
-constexpr unsigned long longitudeId = 202;
-constexpr unsigned long latitudeId = 203;
-constexpr unsigned long timeZoneId = 204;
-constexpr unsigned long daylightSavingId = 205;
-constexpr unsigned long okCityId = 206;
-constexpr unsigned long okCoordinatesId = 207;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 IString stripped(const IString& text)
 {
@@ -42,15 +29,15 @@ LocationDialog* dialogOf(IEvent& event)
 LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings* liveSettings)
     : CenteredDialog(window::locationDialog, owner), cityList(cities), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::locationTitle));
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::locationTitle));
 
-    okCityButton = new IPushButton(okCityId, this);
-    okCoordinatesButton = new IPushButton(okCoordinatesId, this);
-    longitudeField = new IEntryField(longitudeId, this);
-    latitudeField = new IEntryField(latitudeId, this);
-    timeZoneField = new IEntryField(timeZoneId, this);
-    cityListBox = new IListBox(cityListId, this);
-    daylightSavingBox = new ICheckBox(daylightSavingId, this);
+    okCityButton = std::make_unique<IPushButton>(location_control::okCity, this);
+    okCoordinatesButton = std::make_unique<IPushButton>(location_control::okCoordinates, this);
+    longitudeField = std::make_unique<IEntryField>(location_control::longitude, this);
+    latitudeField = std::make_unique<IEntryField>(location_control::latitude, this);
+    timeZoneField = std::make_unique<IEntryField>(location_control::timeZone, this);
+    cityListBox = std::make_unique<IListBox>(location_control::cityList, this);
+    daylightSavingBox = std::make_unique<ICheckBox>(location_control::daylightSaving, this);
 
     if (cityList && cityList->count() > 0) {
         int index = settings->cityIndex();
@@ -72,7 +59,7 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
         longitudeField->setFocus();
         okCoordinatesButton->enableDefault();
         okCityButton->disable();
-        cityListBox->addAsLast(loadString(string_id::noCities));
+        cityListBox->addAsLast(resourceString(string_id::noCities));
         cityListBox->disable();
     }
 
@@ -89,13 +76,6 @@ LocationDialog::LocationDialog(IWindow* owner, const CityList* cities, Settings*
 
 LocationDialog::~LocationDialog()
 {
-    delete okCityButton;
-    delete okCoordinatesButton;
-    delete longitudeField;
-    delete latitudeField;
-    delete timeZoneField;
-    delete cityListBox;
-    delete daylightSavingBox;
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
     editHandler.stopHandlingEventsFor(this);
@@ -141,7 +121,7 @@ void LocationDialog::okCoordinates()
     else if (!scratch.setTimeZone(timeZoneField->text()))
         failure = string_id::timeZoneRange;
     if (failure) {
-        IMessageBox(this).show(loadString(failure),
+        IMessageBox(this).show(resourceString(failure),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         return;
     }
@@ -165,10 +145,10 @@ bool LocationCommandHandler::command(ICommandEvent& event)
         dialog->result_ = 0;
         dialog->close();
         return true;
-    case okCityId:
+    case location_control::okCity:
         dialog->okCity();
         return true;
-    case okCoordinatesId:
+    case location_control::okCoordinates:
         dialog->okCoordinates();
         return true;
     default:
@@ -179,7 +159,7 @@ bool LocationCommandHandler::command(ICommandEvent& event)
 bool CityListHandler::selected(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != cityListId)
+    if (!dialog || event.controlId() != location_control::cityList)
         return false;
     const IString line = dialog->selectedLine();
     // These three changes are the program's, not the user's typing.
@@ -195,7 +175,7 @@ bool CityListHandler::selected(IControlEvent& event)
 bool CityListHandler::enter(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != cityListId)
+    if (!dialog || event.controlId() != location_control::cityList)
         return false;
     dialog->okCityButton->click();
     return true;
@@ -205,7 +185,8 @@ bool CoordinateEditHandler::edit(IControlEvent& event)
 {
     LocationDialog* dialog = dialogOf(event);
     const unsigned long id = event.controlId();
-    if (!dialog || (id != longitudeId && id != latitudeId && id != timeZoneId))
+    if (!dialog || (id != location_control::longitude && id != location_control::latitude &&
+                    id != location_control::timeZone))
         return false;
     dialog->okCoordinatesButton->enableDefault();
     return true;

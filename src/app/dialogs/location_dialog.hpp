@@ -9,6 +9,8 @@
 #include "platform/ilist_box.hpp"
 #include "platform/ipush_button.hpp"
 
+#include <memory>
+
 class CityList;
 class Settings;
 
@@ -52,11 +54,11 @@ class LocationDialog : public CenteredDialog {
     const CityList* cityList;
     Settings* settings;
     int result_ = 0;
-    IPushButton* okCityButton;
-    IPushButton* okCoordinatesButton;
-    IEntryField* longitudeField;
-    IEntryField* latitudeField;
-    IEntryField* timeZoneField;
-    IListBox* cityListBox;
-    ICheckBox* daylightSavingBox;
+    std::unique_ptr<IPushButton> okCityButton;
+    std::unique_ptr<IPushButton> okCoordinatesButton;
+    std::unique_ptr<IEntryField> longitudeField;
+    std::unique_ptr<IEntryField> latitudeField;
+    std::unique_ptr<IEntryField> timeZoneField;
+    std::unique_ptr<IListBox> cityListBox;
+    std::unique_ptr<ICheckBox> daylightSavingBox;
 };

@@ -1,8 +1,8 @@
 #include "app/dialogs/print_dialog.hpp"
 
 #include "app/dialogs/printing_dialog.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ialarm.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,9 +10,6 @@
 namespace {
 
 using namespace resources;
-
-constexpr unsigned long queueListId = 441;
-constexpr unsigned long jobPropertiesId = 442;
 
 PrintDialog* dialogOf(IEvent& event)
 {
@@ -24,11 +21,10 @@ PrintDialog* dialogOf(IEvent& event)
 PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::printDialog, owner), settings(liveSettings)
 {
-    const IResourceLibrary strings;
-    ITitle(this, strings.loadString(string_id::productName), strings.loadString(string_id::printTitle));
-    printButton = new IPushButton(command::ok, this);
-    queueList = new IListBox(queueListId, this);
-    jobPropertiesButton = new IPushButton(jobPropertiesId, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::printTitle));
+    printButton = std::make_unique<IPushButton>(command::ok, this);
+    queueList = std::make_unique<IListBox>(print_control::queueList, this);
+    jobPropertiesButton = std::make_unique<IPushButton>(print_control::jobProperties, this);
 
     // The spooler gives its default queue by the queue's whole name: one named "Office;" matches as it is.
     const IString defaultQueue = ISpooler::defaultQueue();
@@ -60,7 +56,7 @@ PrintDialog::PrintDialog(IWindow* owner, Settings* liveSettings)
     }
 
     if (queueInfo.empty()) {
-        queueList->addAsLast(strings.loadString(string_id::noPrinters));
+        queueList->addAsLast(resourceString(string_id::noPrinters));
         queueList->disable();
         jobPropertiesButton->disable();
         printButton->disable();
@@ -74,9 +70,6 @@ PrintDialog::~PrintDialog()
 {
     commandHandler.stopHandlingEventsFor(this);
     listHandler.stopHandlingEventsFor(this);
-    delete printButton;
-    delete queueList;
-    delete jobPropertiesButton;
 }
 
 int PrintDialog::selectedIndex() const
@@ -114,7 +107,7 @@ void PrintDialog::print()
     openData.driverName = queue.driverName;
     openData.driverData = &queue.driverData;
     openData.dataType = "PM_Q_STD";
-    openData.comment = IResourceLibrary().loadString(string_id::productName);
+    openData.comment = resourceString(string_id::productName);
     request.deviceOpenData = &openData;
 
     PrintingDialog progress(owner(), &request);
@@ -130,7 +123,7 @@ bool PrintCommandHandler::command(ICommandEvent& event)
     case command::ok:
         dialog->print();
         return true;
-    case jobPropertiesId:
+    case print_control::jobProperties:
         if (const int index = dialog->selectedIndex(); index != IListBox::notFound)
             dialog->showJobProperties(dialog->queueInfo[static_cast<std::size_t>(index)]);
         return true;
@@ -145,7 +138,7 @@ bool PrintCommandHandler::command(ICommandEvent& event)
 bool PrinterListHandler::selected(IControlEvent& event)
 {
     PrintDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != queueListId)
+    if (!dialog || event.controlId() != print_control::queueList)
         return false;
     dialog->printButton->enable();
     dialog->jobPropertiesButton->enable();
@@ -155,7 +148,7 @@ bool PrinterListHandler::selected(IControlEvent& event)
 bool PrinterListHandler::enter(IControlEvent& event)
 {
     PrintDialog* dialog = dialogOf(event);
-    if (!dialog || event.controlId() != queueListId)
+    if (!dialog || event.controlId() != print_control::queueList)
         return false;
     // The same as pressing Print.
     dialog->printButton->click();

@@ -11,6 +11,7 @@
 #include "platform/ipush_button.hpp"
 #include "platform/ispooler.hpp"
 
+#include <memory>
 #include <vector>
 
 class Settings;
@@ -48,9 +49,9 @@ class PrintDialog : public CenteredDialog {
     PrintCommandHandler commandHandler;
     PrinterListHandler listHandler;
     Settings* settings;
-    IListBox* queueList;
-    IPushButton* printButton;
-    IPushButton* jobPropertiesButton;
+    std::unique_ptr<IListBox> queueList;
+    std::unique_ptr<IPushButton> printButton;
+    std::unique_ptr<IPushButton> jobPropertiesButton;
     std::vector<IPrinterQueue> queueInfo;
     IDeviceOpenData openData;
     PrintRequest request;

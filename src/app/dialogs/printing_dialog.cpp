@@ -1,6 +1,6 @@
 #include "app/dialogs/printing_dialog.hpp"
 
-#include "platform/iresource.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 
@@ -18,9 +18,8 @@ PrintingDialog* dialogOf(IEvent& event)
 PrintingDialog::PrintingDialog(IWindow* owner, PrintRequest* request)
     : CenteredDialog(window::printingDialog, owner)
 {
-    const IResourceLibrary strings;
-    ITitle(this, strings.loadString(string_id::productName), strings.loadString(string_id::printingTitle));
-    cancelButton = new IPushButton(command::cancel, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::printingTitle));
+    cancelButton = std::make_unique<IPushButton>(command::cancel, this);
 
     request->continueFlag = &continuePrinting;
     request->progressWindow = handle();
@@ -35,7 +34,6 @@ PrintingDialog::PrintingDialog(IWindow* owner, PrintRequest* request)
 PrintingDialog::~PrintingDialog()
 {
     commandHandler.stopHandlingEventsFor(this);
-    delete cancelButton;
 }
 
 bool PrintingCommandHandler::command(ICommandEvent& event)

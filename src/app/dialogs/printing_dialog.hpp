@@ -7,6 +7,7 @@
 #include "platform/ipush_button.hpp"
 
 #include <atomic>
+#include <memory>
 
 class PrintingCommandHandler : public ICommandHandler {
   protected:
@@ -27,7 +28,7 @@ class PrintingDialog : public CenteredDialog {
     friend class PrintingCommandHandler;
 
     PrintingCommandHandler commandHandler;
-    IPushButton* cancelButton;
+    std::unique_ptr<IPushButton> cancelButton;
     // Written here on Cancel, read by the job's layers on the print thread.
     std::atomic<int> continuePrinting{1};
 };

@@ -1,7 +1,7 @@
 #include "app/dialogs/select_objects_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
-#include "platform/iresource.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,40 +10,23 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long starNamesId = 402;
-constexpr unsigned long solarSystemId = 403;
-constexpr unsigned long deepSkyId = 404;
-constexpr unsigned long deepSkyNamesId = 405;
-constexpr unsigned long constellationLinesId = 406;
-constexpr unsigned long constellationNamesId = 407;
-constexpr unsigned long fullNamesId = 408;
-constexpr unsigned long abbreviatedNamesId = 409;
-constexpr unsigned long celestialGridId = 410;
-constexpr unsigned long altAzGridId = 411;
-constexpr unsigned long horizonId = 412;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
-
 } // namespace
 
 SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::selectObjectsDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::selectObjectsTitle));
-    starNamesBox = new ICheckBox(starNamesId, this);
-    solarSystemBox = new ICheckBox(solarSystemId, this);
-    deepSkyBox = new ICheckBox(deepSkyId, this);
-    deepSkyNamesBox = new ICheckBox(deepSkyNamesId, this);
-    constellationLinesBox = new ICheckBox(constellationLinesId, this);
-    constellationNamesBox = new ICheckBox(constellationNamesId, this);
-    celestialGridBox = new ICheckBox(celestialGridId, this);
-    altAzGridBox = new ICheckBox(altAzGridId, this);
-    horizonBox = new ICheckBox(horizonId, this);
-    fullNamesButton = new IRadioButton(fullNamesId, this);
-    abbreviatedNamesButton = new IRadioButton(abbreviatedNamesId, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::selectObjectsTitle));
+    starNamesBox = std::make_unique<ICheckBox>(select_objects_control::starNames, this);
+    solarSystemBox = std::make_unique<ICheckBox>(select_objects_control::solarSystem, this);
+    deepSkyBox = std::make_unique<ICheckBox>(select_objects_control::deepSky, this);
+    deepSkyNamesBox = std::make_unique<ICheckBox>(select_objects_control::deepSkyNames, this);
+    constellationLinesBox = std::make_unique<ICheckBox>(select_objects_control::constellationLines, this);
+    constellationNamesBox = std::make_unique<ICheckBox>(select_objects_control::constellationNames, this);
+    celestialGridBox = std::make_unique<ICheckBox>(select_objects_control::celestialGrid, this);
+    altAzGridBox = std::make_unique<ICheckBox>(select_objects_control::altAzGrid, this);
+    horizonBox = std::make_unique<ICheckBox>(select_objects_control::horizon, this);
+    fullNamesButton = std::make_unique<IRadioButton>(select_objects_control::fullNames, this);
+    abbreviatedNamesButton = std::make_unique<IRadioButton>(select_objects_control::abbreviatedNames, this);
 
     starNamesBox->select(settings->showStarNames());
     solarSystemBox->select(settings->showSolarSystem());
@@ -68,17 +51,6 @@ SelectObjectsDialog::SelectObjectsDialog(IWindow* owner, Settings* liveSettings)
 
 SelectObjectsDialog::~SelectObjectsDialog()
 {
-    delete starNamesBox;
-    delete solarSystemBox;
-    delete deepSkyBox;
-    delete deepSkyNamesBox;
-    delete constellationLinesBox;
-    delete constellationNamesBox;
-    delete celestialGridBox;
-    delete altAzGridBox;
-    delete horizonBox;
-    delete fullNamesButton;
-    delete abbreviatedNamesButton;
     commandHandler.stopHandlingEventsFor(this);
     selectHandler.stopHandlingEventsFor(this);
 }
@@ -122,10 +94,10 @@ bool SelectObjectsSelectHandler::selected(IControlEvent& event)
     if (!dialog)
         return false;
     switch (event.controlId()) {
-    case deepSkyId:
+    case select_objects_control::deepSky:
         dialog->enableDeepSkyNames();
         return true;
-    case constellationNamesId:
+    case select_objects_control::constellationNames:
         dialog->enableNameForms();
         return true;
     default:

@@ -7,6 +7,8 @@
 #include "platform/ihandler.hpp"
 #include "platform/iradio_button.hpp"
 
+#include <memory>
+
 class Settings;
 
 class SelectObjectsCommandHandler : public ICommandHandler {
@@ -41,15 +43,15 @@ class SelectObjectsDialog : public CenteredDialog {
     SelectObjectsSelectHandler selectHandler;
     Settings* settings;
     int changedFlag = 0;
-    ICheckBox* starNamesBox;
-    ICheckBox* solarSystemBox;
-    ICheckBox* deepSkyBox;
-    ICheckBox* deepSkyNamesBox;
-    ICheckBox* constellationLinesBox;
-    ICheckBox* constellationNamesBox;
-    ICheckBox* celestialGridBox;
-    ICheckBox* altAzGridBox;
-    ICheckBox* horizonBox;
-    IRadioButton* fullNamesButton;
-    IRadioButton* abbreviatedNamesButton;
+    std::unique_ptr<ICheckBox> starNamesBox;
+    std::unique_ptr<ICheckBox> solarSystemBox;
+    std::unique_ptr<ICheckBox> deepSkyBox;
+    std::unique_ptr<ICheckBox> deepSkyNamesBox;
+    std::unique_ptr<ICheckBox> constellationLinesBox;
+    std::unique_ptr<ICheckBox> constellationNamesBox;
+    std::unique_ptr<ICheckBox> celestialGridBox;
+    std::unique_ptr<ICheckBox> altAzGridBox;
+    std::unique_ptr<ICheckBox> horizonBox;
+    std::unique_ptr<IRadioButton> fullNamesButton;
+    std::unique_ptr<IRadioButton> abbreviatedNamesButton;
 };

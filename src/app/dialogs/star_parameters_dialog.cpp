@@ -1,7 +1,7 @@
 #include "app/dialogs/star_parameters_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
-#include "platform/iresource.hpp"
+#include "app/resource_string.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -12,19 +12,10 @@ namespace {
 
 using namespace resources;
 
-constexpr unsigned long magnitudeId = 381;
-constexpr unsigned long brightestId = 382;
-constexpr unsigned long dimmestId = 383;
-
 // Magnitudes 2.0 to 7.0, in tenths.
 constexpr int faintestTenths = 70;
 constexpr int brightestTenths = 20;
 constexpr int largestSize = 7;
-
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
 
 char digit(int k)
 {
@@ -52,10 +43,11 @@ int sizeAt(const ISlider& slider)
 StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::starParametersDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::starParametersTitle));
-    magnitudeSpin = new KeyForwardingSpinButton(magnitudeId, this);
-    brightestSlider = new ISlider(brightestId, this);
-    dimmestSlider = new ISlider(dimmestId, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::starParametersTitle));
+    magnitudeSpin =
+        std::make_unique<KeyForwardingSpinButton>(star_parameters_control::limitingMagnitude, this);
+    brightestSlider = std::make_unique<ISlider>(star_parameters_control::brightestSize, this);
+    dimmestSlider = std::make_unique<ISlider>(star_parameters_control::dimmestSize, this);
 
     for (int n = brightestTenths; n <= faintestTenths; ++n)
         magnitudeSpin->addAsLast(tenthsText(n));
@@ -74,9 +66,6 @@ StarParametersDialog::StarParametersDialog(IWindow* owner, Settings* liveSetting
 
 StarParametersDialog::~StarParametersDialog()
 {
-    delete magnitudeSpin;
-    delete brightestSlider;
-    delete dimmestSlider;
     commandHandler.stopHandlingEventsFor(this);
     sliderHandler.stopHandlingEventsFor(this);
 }
@@ -108,12 +97,13 @@ bool StarParametersCommandHandler::command(ICommandEvent& event)
 bool StarSizeSliderHandler::positionChanged(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<StarParametersDialog*>(event.window());
-    if (!dialog || (event.controlId() != brightestId && event.controlId() != dimmestId))
+    if (!dialog || (event.controlId() != star_parameters_control::brightestSize &&
+                    event.controlId() != star_parameters_control::dimmestSize))
         return false;
     const unsigned long a = dialog->brightestSlider->armTickOffset();
     const unsigned long b = dialog->dimmestSlider->armTickOffset();
     if (b < a) {
-        if (event.controlId() == brightestId)
+        if (event.controlId() == star_parameters_control::brightestSize)
             dialog->dimmestSlider->moveArmToTick(a);
         else
             dialog->brightestSlider->moveArmToTick(b);

@@ -8,6 +8,8 @@
 #include "platform/ihandler.hpp"
 #include "platform/islider.hpp"
 
+#include <memory>
+
 class Settings;
 
 class StarParametersCommandHandler : public ICommandHandler {
@@ -39,7 +41,7 @@ class StarParametersDialog : public CenteredDialog {
     StarSizeSliderHandler sliderHandler;
     Settings* settings;
     int changedFlag = 0;
-    KeyForwardingSpinButton* magnitudeSpin;
-    ISlider* brightestSlider;
-    ISlider* dimmestSlider;
+    std::unique_ptr<KeyForwardingSpinButton> magnitudeSpin;
+    std::unique_ptr<ISlider> brightestSlider;
+    std::unique_ptr<ISlider> dimmestSlider;
 };

@@ -1,8 +1,8 @@
 #include "app/dialogs/time_rates_dialog.hpp"
 
 #include "app/dialogs/ok_cancel_command.hpp"
+#include "app/resource_string.hpp"
 #include "platform/imessagebox.hpp"
-#include "platform/iresource.hpp"
 #include "platform/ititle.hpp"
 #include "resources/resource_ids.hpp"
 #include "settings/settings.hpp"
@@ -10,9 +10,6 @@
 namespace {
 
 using namespace resources;
-
-constexpr unsigned long periodId = 351;
-constexpr unsigned long rateId = 352;
 
 // A label of the string table and the value it stands for; a value of 0 ends a table.
 struct RateEntry {
@@ -48,18 +45,13 @@ constexpr RateEntry timeRateTable[] = {
     {0, 0},
 };
 
-IString loadString(unsigned long id)
-{
-    return IResourceLibrary().loadString(id);
-}
-
 // Fills the spin button with the table's labels and shows the entry of `current` (the first entry when
 // none has that value).
 void fill(ISpinButton& spin, const RateEntry* table, int current)
 {
     int preselected = -1;
     for (int i = 0; table[i].value != 0; ++i) {
-        spin.addAsLast(loadString(table[i].labelId));
+        spin.addAsLast(resourceString(table[i].labelId));
         if (preselected < 0 && table[i].value == current)
             preselected = i;
     }
@@ -67,14 +59,14 @@ void fill(ISpinButton& spin, const RateEntry* table, int current)
         preselected = 0;
     // The arrows step on from the entry shown.
     spin.setCurrent(preselected);
-    spin.setText(loadString(table[preselected].labelId));
+    spin.setText(resourceString(table[preselected].labelId));
 }
 
 // The value whose label is exactly `text`; 0 when none is.
 int valueOf(const IString& text, const RateEntry* table)
 {
     for (int i = 0; table[i].value != 0; ++i)
-        if (loadString(table[i].labelId) == text)
+        if (resourceString(table[i].labelId) == text)
             return table[i].value;
     return 0;
 }
@@ -84,9 +76,9 @@ int valueOf(const IString& text, const RateEntry* table)
 TimeRatesDialog::TimeRatesDialog(IWindow* owner, Settings* liveSettings)
     : CenteredDialog(window::timeRatesDialog, owner), settings(liveSettings)
 {
-    ITitle(this, loadString(string_id::productName), loadString(string_id::timeRatesTitle));
-    periodSpin = new KeyForwardingSpinButton(periodId, this);
-    rateSpin = new KeyForwardingSpinButton(rateId, this);
+    ITitle(this, resourceString(string_id::productName), resourceString(string_id::timeRatesTitle));
+    periodSpin = std::make_unique<KeyForwardingSpinButton>(time_rates_control::updatePeriod, this);
+    rateSpin = std::make_unique<KeyForwardingSpinButton>(time_rates_control::timeRate, this);
     fill(*periodSpin, updatePeriodTable, settings->updatePeriod());
     fill(*rateSpin, timeRateTable, settings->timeSpeed());
     commandHandler.handleEventsFor(this);
@@ -94,8 +86,6 @@ TimeRatesDialog::TimeRatesDialog(IWindow* owner, Settings* liveSettings)
 
 TimeRatesDialog::~TimeRatesDialog()
 {
-    delete periodSpin;
-    delete rateSpin;
     commandHandler.stopHandlingEventsFor(this);
 }
 
@@ -104,7 +94,7 @@ void TimeRatesDialog::ok()
     const int period = valueOf(periodSpin->text(), updatePeriodTable);
     const int factor = valueOf(rateSpin->text(), timeRateTable);
     if (period == 0 || factor == 0) {
-        IMessageBox(this).show(loadString(string_id::invalidInput),
+        IMessageBox(this).show(resourceString(string_id::invalidInput),
                                IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::moveable);
         changedFlag = 0;
     } else if (period == settings->updatePeriod() && factor == settings->timeSpeed()) {

@@ -5,6 +5,8 @@
 #include "app/dialogs/key_forwarding_spin_button.hpp"
 #include "platform/ihandler.hpp"
 
+#include <memory>
+
 class Settings;
 
 class TimeRatesCommandHandler : public ICommandHandler {
@@ -28,6 +30,6 @@ class TimeRatesDialog : public CenteredDialog {
     TimeRatesCommandHandler commandHandler;
     Settings* settings;
     int changedFlag = 0;
-    KeyForwardingSpinButton* periodSpin;
-    KeyForwardingSpinButton* rateSpin;
+    std::unique_ptr<KeyForwardingSpinButton> periodSpin;
+    std::unique_ptr<KeyForwardingSpinButton> rateSpin;
 };
