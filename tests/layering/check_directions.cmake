@@ -8,12 +8,13 @@ if(NOT SOURCE_DIR)
 endif()
 
 # Each folder's row: the folders besides itself whose headers it may include. The city reader in astronomy
-# checks its columns with the angle parser of settings; the resources are plain data and include nothing.
+# checks its columns with the angle parser of settings; every layer may name the resources' ids, which are
+# plain data and include nothing.
 set(layers app chart astronomy settings platform resources)
 set(allowed_app chart astronomy settings platform resources)
 set(allowed_chart astronomy settings platform resources)
-set(allowed_astronomy settings platform)
-set(allowed_settings platform)
+set(allowed_astronomy settings platform resources)
+set(allowed_settings platform resources)
 set(allowed_platform resources)
 set(allowed_resources "")
 
