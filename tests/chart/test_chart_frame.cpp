@@ -86,8 +86,9 @@ void expectLayers(const std::vector<std::string>& frame, const layerorder::Drawi
     ASSERT_FALSE(frame.empty());
     EXPECT_EQ(frame[0].rfind("fillRect", 0), 0u) << frame[0];
     const std::size_t end = layerorder::matchLayers(frame, 1, alone, shown, "frame");
-    if (end != std::string::npos)
+    if (end != std::string::npos) {
         EXPECT_EQ(end, frame.size()) << "the frame draws more than the layers shown";
+    }
 }
 
 TEST_F(ChartFrame, DrawsTheBackgroundThenEveryLayerInOrder)
