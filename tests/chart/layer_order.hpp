@@ -15,6 +15,23 @@
 
 namespace layerorder {
 
+// Every layer switched on, with Orion and Sirius low in the south-west and the Moon's and planets' part of
+// the sky in view.
+inline void showEveryLayer(Settings& s)
+{
+    s.setView(20, 215, 1.0);
+    s.zoomBy(0.5);
+    s.setShowHorizon(true);
+    s.setShowDeepSky(true);
+    s.setShowDeepSkyNames(true);
+    s.setShowStarNames(true);
+    s.setShowConstellationLines(true);
+    s.setShowConstellationNames(true);
+    s.setShowAltAzGrid(true);
+    s.setShowCelestialGrid(true);
+    s.setShowSolarSystem(true);
+}
+
 using Layer = void (ChartWindow::*)(RenderContext&);
 using Switch = bool (Settings::*)(bool);
 

@@ -26,22 +26,7 @@ class ChartFrame : public ::testing::Test {
     platform::TestClockSource computer{march5th2024, 21 * 3600 + 7 * 60};
     ChartFixture f{PaintThread::off};
 
-    void SetUp() override
-    {
-        Settings& s = f.settings;
-        // Orion and Sirius low in the south-west, the Moon's and planets' part of the sky in view.
-        s.setView(20, 215, 1.0);
-        s.zoomBy(0.5);
-        s.setShowHorizon(true);
-        s.setShowDeepSky(true);
-        s.setShowDeepSkyNames(true);
-        s.setShowStarNames(true);
-        s.setShowConstellationLines(true);
-        s.setShowConstellationNames(true);
-        s.setShowAltAzGrid(true);
-        s.setShowCelestialGrid(true);
-        s.setShowSolarSystem(true);
-    }
+    void SetUp() override { layerorder::showEveryLayer(f.settings); }
 
     // Draws a frame onto a recording space, and each layer alone onto a space of its own from the very
     // context that the frame's layers get.

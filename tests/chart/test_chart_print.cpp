@@ -325,19 +325,7 @@ class PrintedPageLayers : public PrintedPage {
     void SetUp() override
     {
         PrintedPage::SetUp();
-        Settings& s = f.settings;
-        // Orion and Sirius low in the south-west, the Moon's and planets' part of the sky in view.
-        s.setView(20, 215, 1.0);
-        s.zoomBy(0.5);
-        s.setShowHorizon(true);
-        s.setShowDeepSky(true);
-        s.setShowDeepSkyNames(true);
-        s.setShowStarNames(true);
-        s.setShowConstellationLines(true);
-        s.setShowConstellationNames(true);
-        s.setShowAltAzGrid(true);
-        s.setShowCelestialGrid(true);
-        s.setShowSolarSystem(true);
+        layerorder::showEveryLayer(f.settings);
     }
 
     struct Drawn {
