@@ -560,18 +560,31 @@ class DialogUnderAWindowManager : public WindowManagerEndToEnd {
         const std::vector<std::string> visible = windowsNamed(".*");
         return std::find(visible.begin(), visible.end(), window) != visible.end();
     }
+
+    static constexpr const char* locationTitle = "Orlamber - Set location";
+
+    // The first start, then Set > Location... from the keyboard: the dialog's window, once its controls are
+    // filled (empty when something failed, which is recorded).
+    std::string openLocationDialog()
+    {
+        writeProfile("");
+        const std::string main = startAndWait();
+        EXPECT_FALSE(main.empty());
+        if (main.empty())
+            return {};
+        activate(main);
+        const std::string dialog = openDialog(main, "alt+s l", locationTitle);
+        const bool filled = !dialog.empty() && waitForLine("label\tLat:");
+        EXPECT_TRUE(filled) << "no Location dialog";
+        return filled ? dialog : std::string();
+    }
 };
 
 TEST_P(DialogUnderAWindowManager, AMinimisedDialogComesBackAtOnceStillModal)
 {
-    writeProfile("");
-    const std::string main = startAndWait();
-    ASSERT_FALSE(main.empty());
-    activate(main);
-    const std::string title = "Orlamber - Set location";
-    const std::string dialog = openDialog(main, "alt+s l", title);
+    const std::string title = locationTitle;
+    const std::string dialog = openLocationDialog();
     ASSERT_FALSE(dialog.empty());
-    ASSERT_TRUE(waitForLine("label\tLat:"));
 
     StateWatch watch(scratch.path() / "states.txt", x.display(), dialog);
     ASSERT_TRUE(poll([&] { return watch.states() == std::vector<std::string>{"Normal"}; }, 10s));
@@ -596,14 +609,9 @@ TEST_P(DialogUnderAWindowManager, AMinimisedDialogComesBackAtOnceStillModal)
 
 TEST_P(DialogUnderAWindowManager, AltF4OnADialogIsCancelAndStoresNothing)
 {
-    writeProfile("");
-    const std::string main = startAndWait();
-    ASSERT_FALSE(main.empty());
-    activate(main);
-    const std::string title = "Orlamber - Set location";
-    const std::string dialog = openDialog(main, "alt+s l", title);
+    const std::string title = locationTitle;
+    const std::string dialog = openLocationDialog();
     ASSERT_FALSE(dialog.empty());
-    ASSERT_TRUE(waitForLine("label\tLat:"));
     const std::optional<int> before = localMinutes(waitForLine("label\tAlt = ").value_or(""));
     ASSERT_TRUE(before);
 
