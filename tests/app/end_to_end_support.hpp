@@ -105,7 +105,9 @@ class Process {
     std::optional<int> status_;
 };
 
-// An X server of its own for each test.
+// An X server of its own for each test. It never resets: by default the server starts afresh (and compiles
+// its keymap again) whenever its last client leaves, as each xdotool call or a program without a window
+// manager does, and on a loaded machine a client connecting meanwhile is refused.
 class XServer {
   public:
     XServer()
@@ -113,10 +115,10 @@ class XServer {
         int fds[2];
         if (pipe(fds) != 0)
             return;
-        process_ = std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd",
-                                                                      std::to_string(fds[1]), "-screen", "0",
-                                                                      "1024x768x24", "-nolisten", "tcp"},
-                                             std::vector<std::string>{}, fs::path(), fds[1]);
+        process_ = std::make_unique<Process>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, fs::path(), fds[1]);
         close(fds[1]);
         std::string number;
         pollfd pfd{fds[0], POLLIN, 0};
