@@ -54,6 +54,7 @@ bool IThread::start(std::unique_ptr<IThreadFn> fn)
             }
             control->changed.notify_all();
         });
+        std::lock_guard joinLock(control->joinMutex);
         control->thread = std::move(thread);
     } catch (const std::system_error&) {
         return false;
@@ -94,7 +95,7 @@ bool IThread::waitForCompletion(long timeoutMs) const
     // The thread's own end as well, where the libraries' thread-local data goes (Qt's among them): a
     // thread still ending there as the process tears those libraries down crashes it.
     std::lock_guard joinLock(control_->joinMutex);
-    if (control_->thread.joinable())
+    if (control_->thread.joinable() && control_->thread.get_id() != std::this_thread::get_id())
         control_->thread.join();
     return true;
 }
