@@ -132,10 +132,21 @@ bool FindCommandHandler::command(ICommandEvent& event)
     return okOrCancelCommand(event, &FindObjectDialog::ok, &FindObjectDialog::objectFound);
 }
 
-bool FindListHandler::selected(IControlEvent& event)
+namespace {
+
+// The dialog of an event from its object list; none for another control.
+FindObjectDialog* listDialogOf(IControlEvent& event)
 {
     auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != find_object_control::objectList)
+    return dialog && event.controlId() == find_object_control::objectList ? dialog : nullptr;
+}
+
+} // namespace
+
+bool FindListHandler::selected(IControlEvent& event)
+{
+    FindObjectDialog* dialog = listDialogOf(event);
+    if (!dialog)
         return false;
     dialog->okButton->enable();
     return true;
@@ -143,8 +154,8 @@ bool FindListHandler::selected(IControlEvent& event)
 
 bool FindListHandler::deselected(IControlEvent& event)
 {
-    auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != find_object_control::objectList)
+    FindObjectDialog* dialog = listDialogOf(event);
+    if (!dialog)
         return false;
     dialog->okButton->disable();
     return true;
@@ -152,8 +163,8 @@ bool FindListHandler::deselected(IControlEvent& event)
 
 bool FindListHandler::enter(IControlEvent& event)
 {
-    auto* dialog = dynamic_cast<FindObjectDialog*>(event.window());
-    if (!dialog || event.controlId() != find_object_control::objectList)
+    FindObjectDialog* dialog = listDialogOf(event);
+    if (!dialog)
         return false;
     dialog->okButton->click();
     return true;
